@@ -1,0 +1,184 @@
+#include "DlaRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "ClassLibraryRules.h"
+#include "Exception.h"
+#include "Lattice.h"
+
+namespace kelvane {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// While no particle sticks the run still lets events through this often, so that Stop, Close
+// and Exit work during long walks. The clock is read only every CheckEverySteps steps.
+constexpr auto IdlePumpInterval = std::chrono::milliseconds(10);
+constexpr std::int64_t CheckEverySteps = 1 << 14;
+
+enum class WalkEnd { Stuck, Escaped, LimitReached };
+
+struct Walker {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t steps;  // taken by this walker so far
+};
+
+// Takes at most `limit` steps: draw a direction, move, clamp into the lattice's inner part,
+// test the four neighbours. The hot loop of the program: nothing here allocates or calls
+// anything virtual.
+WalkEnd Walk(Walker& w, std::int32_t limit, std::int32_t killRadius, const Lattice& lattice,
+             RandomSource& random) {
+    const std::int32_t inner = lattice.EdgeCells() - 1;
+    const std::int32_t stride = lattice.Stride();
+    std::int32_t x = w.x;
+    std::int32_t y = w.y;
+    std::int32_t taken = 0;
+    WalkEnd end = WalkEnd::LimitReached;
+    while (taken < limit) {
+        if (std::abs(x) >= killRadius || std::abs(y) >= killRadius) {
+            end = WalkEnd::Escaped;
+            break;
+        }
+        switch (random.RandomInRange(0, 3)) {
+            case 0: --x; break;
+            case 1: ++y; break;
+            case 2: ++x; break;
+            default: --y; break;
+        }
+        x = std::min(std::max(x, -inner), inner);
+        y = std::min(std::max(y, -inner), inner);
+        ++taken;
+        const float* cell = lattice.Cell(x, y);
+        if (cell[-stride] == 1.0f || cell[stride] == 1.0f || cell[-1] == 1.0f || cell[1] == 1.0f) {
+            end = WalkEnd::Stuck;
+            break;
+        }
+    }
+    w.x = x;
+    w.y = y;
+    w.steps += taken;
+    return end;
+}
+
+Walker Launch(std::int32_t launchRadius, RandomSource& random) {
+    const std::int32_t r = random.RandomInRange(-launchRadius, launchRadius);
+    switch (random.RandomInRange(0, 3)) {
+        case 0: return {r, -launchRadius, 0};
+        case 1: return {-launchRadius, r, 0};
+        case 2: return {r, launchRadius, 0};
+        default: return {launchRadius, r, 0};
+    }
+}
+
+void DrawDlaFrame(Raster& canvas, const PlotOrigin& origin, bool noCentreLines) {
+    canvas.SetPenColor(clGreen);
+    if (!noCentreLines) {
+        DrawHorizontalCentreLine(canvas, origin);
+        DrawVerticalCentreLine(canvas, origin);
+    }
+    // The frame goes over the centre lines' end points.
+    const int right = FrameRight(canvas.Width());
+    const int bottom = FrameBottom(canvas.Height());
+    canvas.SetPenColor(clBlack);
+    canvas.MoveTo(FrameLeft(), FrameTop());
+    canvas.LineTo(right, FrameTop());
+    canvas.LineTo(right, bottom);
+    canvas.LineTo(FrameLeft(), bottom);
+    canvas.LineTo(FrameLeft(), FrameTop());
+}
+
+}  // namespace
+
+DlaStats DlaRun::Run() {
+    stats_ = {};
+    host_.SetPlotCaption("DLA演示");
+    host_.ClearStopRequested();
+
+    const std::int32_t edgeCells = StrToInt(host_.FieldText(Field::EdgeCells));
+    const std::int32_t maxSteps = StrToInt(host_.FieldText(Field::MaxSteps));
+    const std::int32_t particleCount = StrToInt(host_.FieldText(Field::ParticleCount));
+    // Below 2 no walker could ever stick (1) or the neighbour test would leave the lattice (0).
+    if (edgeCells < 2)
+        throw Exception("边分割必须至少为 2，'" + host_.FieldText(Field::EdgeCells) + "' 太小");
+    Lattice lattice(edgeCells);
+
+    host_.ShowPlotWindow();
+    RunLock lock(host_);
+    const PlotOrigin origin = OriginRule(host_.ImageWidth(), host_.ImageHeight(), OriginKind::Centre);
+    Raster& canvas = host_.Canvas();
+    ClearSurface(canvas);
+    DrawDlaFrame(canvas, origin, host_.NoCentreLines());
+
+    stats_.Seed = host_.RandomSeed();
+    random_.SeedRandom(stats_.Seed);
+    std::int32_t launchRadius = 5;
+    std::int32_t killRadius = 15;
+    lattice.Occupy(0, 0);  // the seed, never drawn
+
+    if (auto speed = ApplyDelayRule(host_.FieldText(Field::Speed), 100, vars_))
+        host_.SetFieldText(Field::Speed, *speed);
+
+    auto lastPump = Clock::now();
+    std::int64_t budget = CheckEverySteps;
+    // Lets events through if the last pump is long enough ago; true when a stop was requested.
+    auto idlePump = [&] {
+        budget = CheckEverySteps;
+        if (Clock::now() - lastPump < IdlePumpInterval) return false;
+        host_.ProcessMessages();
+        lastPump = Clock::now();
+        return host_.StopRequested();
+    };
+
+    while (stats_.Attached < particleCount) {
+        Walker walker = Launch(launchRadius, random_);
+        ++stats_.Launched;
+        --budget;
+        WalkEnd end;
+        bool stop = false;
+        for (;;) {
+            const auto limit = static_cast<std::int32_t>(
+                std::min<std::int64_t>(std::int64_t{maxSteps} - walker.steps, budget));
+            const std::int32_t before = walker.steps;
+            end = Walk(walker, limit, killRadius, lattice, random_);
+            budget -= walker.steps - before;
+            stats_.Steps += walker.steps - before;
+            if (end != WalkEnd::LimitReached || walker.steps >= maxSteps) break;
+            if ((stop = idlePump())) break;
+        }
+        if (!stop && budget <= 0) stop = idlePump();
+        if (stop) {
+            stats_.Stopped = true;
+            break;
+        }
+        if (end != WalkEnd::Stuck) continue;
+
+        ++stats_.Attached;
+        vars_.PointColour = ColourForPoint(stats_.Attached);
+        host_.ProcessMessages();
+        lastPump = Clock::now();
+        if (host_.StopRequested()) {
+            stats_.Stopped = true;
+            break;
+        }
+        host_.Sleep(vars_.PointDelayMs);
+
+        const std::int32_t yGain = StrToInt(host_.FieldText(Field::YGain));
+        const PixelCoordinate py = MapLattice(origin.OriginY, yGain, walker.y);
+        const std::int32_t xGain = StrToInt(host_.FieldText(Field::XGain));
+        const PixelCoordinate px = MapLattice(origin.OriginX, xGain, walker.x);
+        SetMappedPixel(canvas, px, py, vars_.PointColour);
+        lattice.Occupy(walker.x, walker.y);
+        if (onDrawn_) onDrawn_(walker.x, walker.y);
+
+        launchRadius = std::max(std::abs(walker.x), std::abs(walker.y)) + 5;
+        killRadius = 3 * launchRadius;
+    }
+    return stats_;
+}
+
+}  // namespace kelvane

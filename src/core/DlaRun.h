@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "PlotRules.h"
+#include "RandomSource.h"
+#include "RunHost.h"
+
+namespace kelvane {
+
+struct DlaStats {
+    std::uint32_t Seed = 0;
+    std::int64_t Attached = 0;  // particles stuck, the n of the colour step
+    std::int64_t Launched = 0;  // walkers launched
+    std::int64_t Steps = 0;     // steps walked by all walkers
+    bool Stopped = false;
+};
+
+// The DLA demonstration: grows a cluster on a square lattice round a seed particle and draws
+// each particle that sticks as one pixel, paced like the XY plot. Walkers launch from the
+// border of a square of half-side R round the centre, step at random and stick next to an
+// occupied cell; one that reaches 3R or its step limit is dropped.
+class DlaRun {
+public:
+    DlaRun(RunHost& host, PlotVariables& vars) : host_(host), vars_(vars) {}
+
+    // Runs to ParticleCount stuck particles or a stop request. Throws on a bad field, on
+    // EdgeCells below 2 or a lattice that does not fit (before anything is shown); the run
+    // lock is lifted on every way out.
+    DlaStats Run();
+
+    // Live figures, for a progress display polled from ProcessMessages.
+    const DlaStats& Stats() const { return stats_; }
+    // Called with the lattice point of every particle drawn, in the order they stuck.
+    void OnParticleDrawn(std::function<void(std::int32_t x, std::int32_t y)> observer) {
+        onDrawn_ = std::move(observer);
+    }
+
+private:
+    RunHost& host_;
+    PlotVariables& vars_;
+    RandomSource random_;
+    DlaStats stats_;
+    std::function<void(std::int32_t, std::int32_t)> onDrawn_;
+};
+
+}  // namespace kelvane

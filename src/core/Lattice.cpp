@@ -1,0 +1,49 @@
+#include "Lattice.h"
+
+#include <unistd.h>
+
+#include <limits>
+#include <new>
+
+#include "Exception.h"
+
+namespace kelvane {
+
+namespace {
+
+// Memory the system could hand out without swapping others out; 0 if it cannot be told.
+std::uint64_t PhysicalMemoryBytes() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+}  // namespace
+
+std::uint64_t Lattice::BytesNeeded(std::int32_t edgeCells) {
+    const std::uint64_t side = 2 * static_cast<std::uint64_t>(edgeCells) + 1;
+    const std::uint64_t cells = side * side;  // side < 2^33, so this cannot wrap
+    if (cells > std::numeric_limits<std::uint64_t>::max() / sizeof(float)) return 0;
+    return cells * sizeof(float);
+}
+
+Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
+    const std::uint64_t bytes = BytesNeeded(edgeCells);
+    // Linux promises memory it may not have; a lattice larger than the machine's memory would
+    // meet the out-of-memory killer while it is cleared, so refuse it first.
+    const std::uint64_t physical = PhysicalMemoryBytes();
+    if (bytes == 0 || (physical != 0 && bytes > physical) ||
+        bytes > std::numeric_limits<std::size_t>::max())
+        throw Exception("Out of memory");
+    stride_ = 2 * edgeCells + 1;
+    try {
+        cells_.assign(static_cast<std::size_t>(bytes / sizeof(float)), 0.0f);
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    } catch (const std::length_error&) {
+        throw Exception("Out of memory");
+    }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,108 @@
+#include "XYPlotRun.h"
+
+#include <sys/stat.h>
+
+#include "ClassLibraryRules.h"
+#include "Exception.h"
+#include "XYDataReader.h"
+
+namespace kelvane {
+
+namespace {
+
+void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool noCentreLines) {
+    const int right = FrameRight(canvas.Width());
+    const int bottom = FrameBottom(canvas.Height());
+    // Top and right edges black, bottom and left green: with the lower-left origin the green
+    // edges stand for the axes.
+    canvas.SetPenColor(clBlack);
+    canvas.MoveTo(FrameLeft(), FrameTop());
+    canvas.LineTo(right, FrameTop());
+    canvas.LineTo(right, bottom);
+    canvas.SetPenColor(clGreen);
+    canvas.LineTo(FrameLeft(), bottom);
+    canvas.LineTo(FrameLeft(), FrameTop());
+    if (kind != OriginKind::Centre) return;
+
+    if (!noCentreLines) {
+        canvas.SetPenColor(clGreen);
+        DrawHorizontalCentreLine(canvas, origin);
+        DrawVerticalCentreLine(canvas, origin);
+    }
+    // The left and bottom edges again in black; the corner (right, bottom) keeps its green
+    // because a line leaves out its end point.
+    canvas.SetPenColor(clBlack);
+    canvas.MoveTo(FrameLeft(), FrameTop());
+    canvas.LineTo(FrameLeft(), bottom);
+    canvas.LineTo(right, bottom);
+}
+
+[[noreturn]] void ThrowBadNumber(const std::string& path, const XYDataReader& reader) {
+    throw Exception("数据文件 " + path + " 第 " + std::to_string(reader.BadLine()) +
+                    " 行有无法读取的数字：'" + reader.BadText() + "'");
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+    struct stat info{};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
+    XYPlotStats stats;
+    const OriginKind kind = host.Origin();
+    const PlotOrigin origin = OriginRule(host.ImageWidth(), host.ImageHeight(), kind);
+
+    std::string path = host.FieldText(Field::DataPath);
+    if (!FileExists(path)) {
+        path = host.RunOpenDialog();
+        host.SetFieldText(Field::DataPath, path);
+        if (!FileExists(path)) return stats;
+    }
+
+    host.ClearStopRequested();
+    host.ShowPlotWindow();
+    host.SetPlotCaption("XY数据描点");
+    stats.Started = true;
+    RunLock lock(host);
+
+    Raster& canvas = host.Canvas();
+    ClearSurface(canvas);
+    DrawXYFrame(canvas, kind, origin, host.NoCentreLines());
+
+    if (auto speed = ApplyDelayRule(host.FieldText(Field::Speed), 1000, vars))
+        host.SetFieldText(Field::Speed, *speed);
+
+    XYDataReader reader(path);
+    if (reader.ReadFailed()) throw Exception("Cannot open file " + path);
+
+    float x = 0, y = 0;
+    while (!reader.AtEndOfData()) {
+        ++stats.Passes;
+        host.ProcessMessages();
+        if (host.StopRequested()) {
+            stats.Stopped = true;
+            break;
+        }
+        vars.PointColour = ColourForPoint(stats.Passes);
+        host.Sleep(vars.PointDelayMs);
+
+        // A point is drawn only when both reads stored a number in this pass: a final line
+        // break or a lone last number adds nothing.
+        const bool readX = reader.ReadNumber(x);
+        const bool readY = readX && reader.ReadNumber(y);
+        if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
+        if (!readY) continue;
+
+        const std::int32_t yGain = StrToInt(host.FieldText(Field::YGain));
+        const PixelCoordinate py = MapXY(origin.OriginY, yGain, -y);  // data y grows upwards
+        const std::int32_t xGain = StrToInt(host.FieldText(Field::XGain));
+        const PixelCoordinate px = MapXY(origin.OriginX, xGain, x);
+        SetMappedPixel(canvas, px, py, vars.PointColour);
+        ++stats.PointsDrawn;
+    }
+    return stats;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "RunHost.h"
+
+namespace kelvane::render {
+
+// Runs without windows: no delay and no events; the fields are fixed texts.
+class RenderHost : public RunHost {
+public:
+    RenderHost(int width, int height) : width_(width), height_(height) {}
+
+    void SetField(Field field, std::string text) { fields_[field] = std::move(text); }
+    void SetOrigin(OriginKind kind) { origin_ = kind; }
+    void SetNoCentreLines(bool no) { noCentreLines_ = no; }
+    void SetSeed(std::uint32_t seed) { seed_ = seed; }
+    // Called from ProcessMessages, at most every tenth of a second.
+    void OnProgress(std::function<void()> progress) { progress_ = std::move(progress); }
+    bool HasCanvas() const { return canvas_.has_value(); }
+
+    void SetPlotCaption(std::string_view) override {}
+    void ShowPlotWindow() override {}
+    int ImageWidth() const override { return width_; }
+    int ImageHeight() const override { return height_; }
+    Raster& Canvas() override;
+    void SetRunControlsEnabled(bool) override {}
+    void ProcessMessages() override;
+    bool StopRequested() const override { return false; }
+    void ClearStopRequested() override {}
+    void Sleep(std::int32_t) override {}
+    std::string FieldText(Field field) const override;
+    void SetFieldText(Field field, const std::string& text) override { fields_[field] = text; }
+    OriginKind Origin() const override { return origin_; }
+    bool NoCentreLines() const override { return noCentreLines_; }
+    std::string RunOpenDialog() override { return {}; }
+    std::uint32_t RandomSeed() override { return seed_; }
+
+private:
+    int width_;
+    int height_;
+    std::optional<Raster> canvas_;
+    std::map<Field, std::string> fields_;
+    OriginKind origin_ = OriginKind::Centre;
+    bool noCentreLines_ = false;
+    std::uint32_t seed_ = 0;
+    std::function<void()> progress_;
+    std::chrono::steady_clock::time_point lastProgress_{};
+};
+
+}  // namespace kelvane::render

@@ -1,0 +1,155 @@
+#include "RenderOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace kelvane::render {
+
+const char* const RenderUsage =
+    R"(kelvane-render: draws Kelvane's pictures without windows.
+
+Usage:
+  kelvane-render xy FILE [options] -o OUT
+      Plots an XY data file: numbers separated by white space, taken in pairs x y.
+  kelvane-render dla [options] -o OUT
+      Grows a diffusion-limited-aggregation cluster round a seed on a square lattice.
+
+Options for both:
+  -o, --output OUT     the picture: OUT ending in .bmp writes BMP, .jpg or .jpeg JPEG
+  --xgain N, --ygain N pixels per unit on each axis (xy: 100, dla: 1)
+  --no-centre-lines    leave out the two centre lines
+  --size WxH           the raster's size in pixels (810x683)
+Options for xy:
+  --origin centre|lower-left   where the point (0, 0) lies (centre)
+Options for dla:
+  --seed N             the random seed (the clock); the seed used is printed
+  --particles N        particles to attach (2000)
+  --edge N             lattice half-size, 2 or more (200)
+  --steps N            most steps of one walker (10000)
+  --coords FILE        writes the stuck particles' lattice points, "x y" a line, in the
+                       order they stuck: a file that the xy command can plot
+
+Exit status: 0 done, 1 the run or a file failed, 2 a bad command line.
+)";
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw UsageError{message}; }
+
+template <typename Int>
+Int ParseNumber(const std::string& option, const std::string& text) {
+    Int value{};
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (text.empty() || error != std::errc() || end != last)
+        Fail("invalid value for " + option + ": '" + text + "'");
+    return value;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
+    RenderOptions options;
+    if (args.empty()) Fail("missing command: xy or dla (see --help)");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return options;
+    if (args[0] == "xy")
+        options.command = Command::Xy;
+    else if (args[0] == "dla")
+        options.command = Command::Dla;
+    else
+        Fail("unknown command '" + args[0] + "': use xy or dla (see --help)");
+    const bool xy = options.command == Command::Xy;
+    options.xGain = options.yGain = xy ? 100 : 1;
+
+    std::vector<std::string> positional;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) Fail("missing value after " + arg);
+            return args[++i];
+        };
+        auto onlyFor = [&](bool allowed) {
+            if (!allowed) Fail(arg + " does not apply to the " + args[0] + " command");
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.command = Command::Help;
+            return options;
+        } else if (arg == "-o" || arg == "--output") {
+            options.output = value();
+        } else if (arg == "--xgain") {
+            options.xGain = ParseNumber<std::int32_t>(arg, value());
+        } else if (arg == "--ygain") {
+            options.yGain = ParseNumber<std::int32_t>(arg, value());
+        } else if (arg == "--no-centre-lines") {
+            options.noCentreLines = true;
+        } else if (arg == "--size") {
+            const std::string& size = value();
+            const auto x = size.find_first_of("xX");
+            if (x == std::string::npos) Fail("invalid value for --size: '" + size + "' (use WxH)");
+            options.width = ParseNumber<int>(arg, size.substr(0, x));
+            options.height = ParseNumber<int>(arg, size.substr(x + 1));
+            if (options.width < 1 || options.height < 1 || options.width > 16384 ||
+                options.height > 16384)
+                Fail("invalid value for --size: '" + size + "' (1 to 16384 pixels a side)");
+        } else if (arg == "--origin") {
+            onlyFor(xy);
+            const std::string& origin = value();
+            if (origin == "centre" || origin == "center")
+                options.origin = OriginKind::Centre;
+            else if (origin == "lower-left")
+                options.origin = OriginKind::LowerLeft;
+            else
+                Fail("invalid value for --origin: '" + origin + "' (centre or lower-left)");
+        } else if (arg == "--seed") {
+            onlyFor(!xy);
+            options.seed = ParseNumber<std::uint32_t>(arg, value());
+        } else if (arg == "--particles") {
+            onlyFor(!xy);
+            options.particles = ParseNumber<std::int32_t>(arg, value());
+        } else if (arg == "--edge") {
+            onlyFor(!xy);
+            options.edgeCells = ParseNumber<std::int32_t>(arg, value());
+            if (options.edgeCells < 2) Fail("invalid value for --edge: must be 2 or more");
+        } else if (arg == "--steps") {
+            onlyFor(!xy);
+            options.maxSteps = ParseNumber<std::int32_t>(arg, value());
+        } else if (arg == "--coords") {
+            onlyFor(!xy);
+            options.coordsFile = value();
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            Fail("unknown option '" + arg + "' (see --help)");
+        } else {
+            positional.push_back(arg);
+        }
+    }
+
+    if (xy) {
+        if (positional.size() != 1) Fail("the xy command takes one data FILE");
+        options.dataFile = positional[0];
+    } else if (!positional.empty()) {
+        Fail("unexpected argument '" + positional[0] + "'");
+    }
+    if (options.output.empty()) Fail("missing -o OUT");
+    const std::string lower = Lower(options.output);
+    if (EndsWith(lower, ".bmp"))
+        options.format = PictureFormat::Bmp;
+    else if (EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg"))
+        options.format = PictureFormat::Jpeg;
+    else
+        Fail("OUT must end in .bmp, .jpg or .jpeg: '" + options.output + "'");
+    return options;
+}
+
+}  // namespace kelvane::render

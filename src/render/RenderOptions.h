@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PlotRules.h"
+#include "SafeFileWriter.h"
+
+namespace kelvane::render {
+
+enum class Command { Xy, Dla, Help };
+
+struct RenderOptions {
+    Command command = Command::Help;
+    std::string dataFile;  // xy only
+    OriginKind origin = OriginKind::Centre;
+    std::int32_t xGain = 0;  // set per command: 100 for xy, 1 for dla
+    std::int32_t yGain = 0;
+    bool noCentreLines = false;
+    int width = 810;
+    int height = 683;
+    std::optional<std::uint32_t> seed;  // dla; the clock when absent
+    std::int32_t particles = 2000;
+    std::int32_t edgeCells = 200;
+    std::int32_t maxSteps = 10000;
+    std::string coordsFile;
+    std::string output;
+    PictureFormat format = PictureFormat::Jpeg;
+};
+
+// Throws UsageError with a one-line message for a bad command line.
+struct UsageError {
+    std::string message;
+};
+
+RenderOptions ParseRenderOptions(const std::vector<std::string>& args);
+
+extern const char* const RenderUsage;
+
+}  // namespace kelvane::render

@@ -1,0 +1,120 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "DlaRun.h"
+#include "Exception.h"
+#include "RenderHost.h"
+#include "RenderOptions.h"
+#include "SafeFileWriter.h"
+#include "XYPlotRun.h"
+
+using namespace kelvane;
+using namespace kelvane::render;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void SetCommonFields(RenderHost& host, const RenderOptions& options) {
+    host.SetField(Field::Speed, "1000");  // no delay
+    host.SetField(Field::XGain, std::to_string(options.xGain));
+    host.SetField(Field::YGain, std::to_string(options.yGain));
+    host.SetNoCentreLines(options.noCentreLines);
+}
+
+int RenderXy(const RenderOptions& options) {
+    RenderHost host(options.width, options.height);
+    SetCommonFields(host, options);
+    host.SetField(Field::DataPath, options.dataFile);
+    host.SetOrigin(options.origin);
+    if (!FileExists(options.dataFile)) throw Exception("Cannot open file " + options.dataFile);
+
+    PlotVariables vars;
+    const auto start = Clock::now();
+    const XYPlotStats stats = RunXYPlot(host, vars);
+    SavePicture(host.Canvas(), options.output, options.format);
+    std::printf("xy: %lld points drawn in %lld passes, %.3f s, written to %s\n",
+                static_cast<long long>(stats.PointsDrawn), static_cast<long long>(stats.Passes),
+                SecondsSince(start), options.output.c_str());
+    return 0;
+}
+
+void DrawProgressBar(const DlaStats& stats, std::int32_t total) {
+    constexpr int width = 40;
+    const double done = total > 0 ? static_cast<double>(stats.Attached) / total : 1.0;
+    const int filled = static_cast<int>(done * width);
+    std::fprintf(stderr, "\r[%s%s] %lld/%d particles",
+                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(),
+                 static_cast<long long>(stats.Attached), total);
+}
+
+int RenderDla(const RenderOptions& options) {
+    RenderHost host(options.width, options.height);
+    SetCommonFields(host, options);
+    host.SetField(Field::ParticleCount, std::to_string(options.particles));
+    host.SetField(Field::EdgeCells, std::to_string(options.edgeCells));
+    host.SetField(Field::MaxSteps, std::to_string(options.maxSteps));
+    const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    host.SetSeed(seed);
+    std::printf("dla: seed %u\n", seed);
+    std::fflush(stdout);
+
+    PlotVariables vars;
+    DlaRun run(host, vars);
+    std::string coords;
+    if (!options.coordsFile.empty())
+        run.OnParticleDrawn([&coords](std::int32_t x, std::int32_t y) {
+            coords += std::to_string(x) + ' ' + std::to_string(y) + '\n';
+        });
+    const bool showProgress = ::isatty(STDERR_FILENO);
+    if (showProgress) host.OnProgress([&] { DrawProgressBar(run.Stats(), options.particles); });
+
+    const auto start = Clock::now();
+    const DlaStats stats = run.Run();
+    const double seconds = SecondsSince(start);
+    if (showProgress) std::fprintf(stderr, "\r%60s\r", "");
+
+    SavePicture(host.Canvas(), options.output, options.format);
+    if (!options.coordsFile.empty())
+        WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
+    std::printf(
+        "dla: %lld particles stuck, %lld walkers launched, %lld steps walked, %.3f s, "
+        "written to %s\n",
+        static_cast<long long>(stats.Attached), static_cast<long long>(stats.Launched),
+        static_cast<long long>(stats.Steps), seconds, options.output.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    try {
+        options = ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::cerr << "kelvane-render: " << e.message << '\n';
+        return 2;
+    }
+    try {
+        switch (options.command) {
+            case Command::Help: std::cout << RenderUsage; return 0;
+            case Command::Xy: return RenderXy(options);
+            case Command::Dla: return RenderDla(options);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "kelvane-render: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

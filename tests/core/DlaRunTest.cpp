@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "DlaRun.h"
+#include "Exception.h"
+#include "Lattice.h"
+#include "ScriptedHost.h"
+
+namespace kelvane {
+namespace {
+
+using testing::NonWhitePixels;
+using testing::ScriptedHost;
+
+using Points = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// The growth rules written out plainly, step for step, with nothing optimised: the lattice
+// points where particles stick, in order.
+Points ReferenceCluster(std::uint32_t seed, int E, int maxSteps, int count) {
+    std::vector<std::vector<float>> lattice(2 * E + 1, std::vector<float>(2 * E + 1, 0.0f));
+    RandomSource random;
+    random.SeedRandom(seed);
+    int R = 5, K = 15;
+    lattice[E][E] = 1.0f;
+    Points stuck;
+    while (static_cast<int>(stuck.size()) < count) {
+        const int r = random.RandomInRange(-R, R);
+        const int side = random.RandomInRange(0, 3);
+        int x = side == 0 ? r : side == 1 ? -R : side == 2 ? r : R;
+        int y = side == 0 ? -R : side == 1 ? r : side == 2 ? R : r;
+        bool sticks = false;
+        for (int steps = 0; steps < maxSteps && std::abs(x) < K && std::abs(y) < K;) {
+            const int d = random.RandomInRange(0, 3);
+            if (d == 0) x -= 1;
+            if (d == 1) y += 1;
+            if (d == 2) x += 1;
+            if (d == 3) y -= 1;
+            if (x < 1 - E) x = 1 - E;
+            if (x > E - 1) x = E - 1;
+            if (y < 1 - E) y = 1 - E;
+            if (y > E - 1) y = E - 1;
+            ++steps;
+            if (lattice[x - 1 + E][y + E] == 1.0f || lattice[x + 1 + E][y + E] == 1.0f ||
+                lattice[x + E][y - 1 + E] == 1.0f || lattice[x + E][y + 1 + E] == 1.0f) {
+                sticks = true;
+                break;
+            }
+        }
+        if (!sticks) continue;
+        stuck.emplace_back(x, y);
+        lattice[x + E][y + E] = 1.0f;
+        R = std::max(std::abs(x), std::abs(y)) + 5;
+        K = 3 * R;
+    }
+    return stuck;
+}
+
+class DlaRunTest : public ::testing::Test {
+protected:
+    DlaRunTest() {
+        host.fields[Field::XGain] = host.fields[Field::YGain] = "1";
+        host.fields[Field::Speed] = "1000";
+    }
+
+    // Runs and returns the lattice points drawn, in order.
+    Points Grow() {
+        Points drawn;
+        DlaRun run(host, vars);
+        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { drawn.emplace_back(x, y); });
+        stats = run.Run();
+        return drawn;
+    }
+
+    // Returns the lattice points drawn before the error.
+    Points GrowExpectingError(const std::string& message) {
+        Points drawn;
+        try {
+            DlaRun run(host, vars);
+            run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { drawn.emplace_back(x, y); });
+            run.Run();
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_FALSE(host.locked) << "every way out unlocks";
+        return drawn;
+    }
+
+    ScriptedHost host;
+    PlotVariables vars;
+    DlaStats stats;
+};
+
+TEST_F(DlaRunTest, GrowsTheClusterThatTheRulesGiveForItsSeed) {
+    struct Case {
+        std::uint32_t seed;
+        int edge, maxSteps, count;
+    };
+    // The last case walks long enough between sticks for the run to pump while walking.
+    const Case cases[] = {{1, 200, 10000, 300}, {1734300000, 30, 500, 400}, {7, 2, 10000, 20},
+                          {42, 120, 100000, 1500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        host.seed = c.seed;
+        host.fields[Field::EdgeCells] = std::to_string(c.edge);
+        host.fields[Field::MaxSteps] = std::to_string(c.maxSteps);
+        host.fields[Field::ParticleCount] = std::to_string(c.count);
+        EXPECT_EQ(Grow(), ReferenceCluster(c.seed, c.edge, c.maxSteps, c.count));
+        EXPECT_EQ(stats.Attached, c.count);
+        EXPECT_EQ(stats.Seed, c.seed);
+    }
+}
+
+TEST_F(DlaRunTest, TheSameSeedGrowsTheSamePictureWhateverTheSpeed) {
+    host.fields[Field::ParticleCount] = "500";
+    host.fields[Field::Speed] = "100";
+    Grow();
+    const auto first = NonWhitePixels(host.Canvas(), {0, 0, 810, 683});
+    host.fields[Field::Speed] = "1";
+    Grow();
+    EXPECT_EQ(NonWhitePixels(host.Canvas(), {0, 0, 810, 683}), first);
+    EXPECT_EQ(host.sleeps.front(), 1);
+    EXPECT_EQ(host.sleeps.back(), 100);
+}
+
+TEST_F(DlaRunTest, ShowsLocksAndDrawsTheFrameOverTheCentreLines) {
+    host.fields[Field::ParticleCount] = "0";
+    Grow();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"caption DLA演示", "show", "lock", "unlock"}));
+    EXPECT_EQ(host.pumps, 0);
+    const Raster& r = host.Canvas();
+    for (auto [x, y] : {std::pair{10, 10}, {790, 10}, {790, 663}, {10, 663}, {10, 331}, {395, 10}})
+        EXPECT_EQ(r.Pixel(x, y), clBlack) << x << ", " << y;
+    EXPECT_EQ(r.Pixel(200, 331), clGreen);
+    EXPECT_EQ(r.Pixel(395, 100), clGreen);
+    EXPECT_EQ(r.Pixel(395, 331), clGreen);  // the seed is never drawn
+
+    host.noCentreLines = true;
+    Grow();
+    EXPECT_EQ(host.Canvas().Pixel(200, 331), clWhite);
+}
+
+TEST_F(DlaRunTest, ColoursTheFirst99ParticlesRedThenOlive) {
+    host.fields[Field::ParticleCount] = "100";
+    const Points drawn = Grow();
+    const Raster& r = host.Canvas();
+    // Each particle's pixel holds the colour of the last particle drawn there.
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto [x, y] = drawn[i];
+        bool drawnAgain = false;
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) drawnAgain |= drawn[j] == drawn[i];
+        if (!drawnAgain) {
+            EXPECT_EQ(r.Pixel(395 + x, 331 + y), i < 99 ? clRed : clOlive) << i;
+        }
+    }
+    EXPECT_EQ(vars.PointColour, clOlive);
+}
+
+TEST_F(DlaRunTest, AFullSmallLatticeStillEndsAfterTheCount) {
+    host.fields[Field::EdgeCells] = "2";
+    host.fields[Field::ParticleCount] = "30";
+    const Points drawn = Grow();
+    EXPECT_EQ(stats.Attached, 30);
+    for (auto [x, y] : drawn) EXPECT_TRUE(std::abs(x) <= 1 && std::abs(y) <= 1);
+}
+
+TEST_F(DlaRunTest, StopsAtTheNextStuckParticleWithoutDrawingIt) {
+    host.fields[Field::ParticleCount] = "50";
+    host.onPump = [&](int pump) {
+        if (pump == 10) host.stopRequested = 1;
+    };
+    const Points drawn = Grow();
+    EXPECT_TRUE(stats.Stopped);
+    EXPECT_EQ(stats.Attached, 10);
+    EXPECT_EQ(drawn.size(), 9u);
+    EXPECT_FALSE(host.locked);
+}
+
+TEST_F(DlaRunTest, AppliesAGainChangeFromTheNextParticle) {
+    host.fields[Field::ParticleCount] = "20";
+    Points withGainOne;
+    {
+        ScriptedHost plain;
+        plain.fields = host.fields;
+        PlotVariables v;
+        DlaRun run(plain, v);
+        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { withGainOne.emplace_back(x, y); });
+        run.Run();
+    }
+    host.onPump = [&](int pump) {
+        if (pump == 11) host.fields[Field::XGain] = "10";
+    };
+    Grow();
+    const Raster& r = host.Canvas();
+    EXPECT_NE(r.Pixel(395 + withGainOne[9].first, 331 + withGainOne[9].second), clWhite);
+    EXPECT_NE(r.Pixel(395 + 10 * withGainOne[10].first, 331 + withGainOne[10].second), clWhite);
+}
+
+TEST_F(DlaRunTest, RefusesBadParametersBeforeShowingAnything) {
+    const std::pair<std::pair<Field, const char*>, const char*> cases[] = {
+        {{Field::EdgeCells, "1"}, "边分割必须至少为 2，'1' 太小"},
+        {{Field::EdgeCells, "0"}, "边分割必须至少为 2，'0' 太小"},
+        {{Field::EdgeCells, "-7"}, "边分割必须至少为 2，'-7' 太小"},
+        {{Field::EdgeCells, "2147483647"}, "Out of memory"},
+        {{Field::EdgeCells, "200000"}, "Out of memory"},  // 640 GB
+        {{Field::EdgeCells, ""}, "'' is not a valid integer value"},
+        {{Field::MaxSteps, "1e5"}, "'1e5' is not a valid integer value"},
+        {{Field::ParticleCount, "2000 "}, "'2000 ' is not a valid integer value"},
+    };
+    for (const auto& [field, message] : cases) {
+        SCOPED_TRACE(message);
+        ScriptedHost fresh;
+        host.fields = fresh.fields;
+        host.fields[field.first] = field.second;
+        host.calls.clear();
+        host.stopRequested = 1;
+        GrowExpectingError(message);
+        EXPECT_EQ(host.calls, std::vector<std::string>{"caption DLA演示"});
+        EXPECT_EQ(host.stopRequested, 0);
+        EXPECT_FALSE(host.HasCanvas());
+    }
+}
+
+TEST_F(DlaRunTest, FailsAtABadSpeedOrGainAndUnlocks) {
+    host.fields[Field::Speed] = "0";
+    GrowExpectingError("Division by zero");
+    host.fields[Field::Speed] = "100";
+    host.onPump = [&](int pump) {
+        if (pump == 5) host.fields[Field::YGain] = "-";
+    };
+    const Points drawn = GrowExpectingError("'-' is not a valid integer value");
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_NE(host.Canvas().Pixel(395 + drawn[3].first, 331 + drawn[3].second), clWhite);
+}
+
+TEST_F(DlaRunTest, KeepsPumpingWhileNoWalkerCanStick) {
+    // With 0 or 1 steps no walker reaches the seed; the run must still answer Stop.
+    for (const char* steps : {"0", "1", "-3"}) {
+        SCOPED_TRACE(steps);
+        host.fields[Field::MaxSteps] = steps;
+        host.pumps = 0;
+        host.onPump = [&](int pump) {
+            if (pump == 3) host.stopRequested = 1;
+        };
+        Grow();
+        EXPECT_TRUE(stats.Stopped);
+        EXPECT_EQ(stats.Attached, 0);
+        EXPECT_EQ(host.pumps, 3);
+        EXPECT_FALSE(host.locked);
+    }
+}
+
+TEST(Lattice, NeedsFourBytesACellCountedIn64Bits) {
+    EXPECT_EQ(Lattice::BytesNeeded(200), 643'204u);
+    EXPECT_EQ(Lattice::BytesNeeded(40'000), 4ull * 80'001 * 80'001);
+    EXPECT_EQ(Lattice::BytesNeeded(INT32_MAX), 0u);  // beyond 64 bits
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <jpeglib.h>
+
+#include "Exception.h"
+#include "PictureEncoders.h"
+#include "PlotRules.h"
+#include "SafeFileWriter.h"
+#include "ScriptedHost.h"
+
+namespace kelvane {
+namespace {
+
+using testing::ReadWholeFile;
+using testing::TempDir;
+
+std::uint32_t Le32(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
+}
+
+// A plot-like raster: white, a frame, a few coloured points.
+Raster SamplePicture(int width = 810, int height = 683) {
+    Raster raster(width, height);
+    ClearSurface(raster);
+    raster.SetPenColor(clBlack);
+    raster.MoveTo(10, 10);
+    raster.LineTo(width - 20, 10);
+    raster.LineTo(width - 20, height - 20);
+    for (int i = 0; i < 7; ++i) raster.SetPixel(100 + i, 100, PointColourCycle[i]);
+    return raster;
+}
+
+TEST(BmpEncoder, Writes24BitRowsBottomUpPaddedToFourBytes) {
+    const Raster raster = SamplePicture();
+    const Bytes bmp = EncodeBmp(raster);
+    ASSERT_EQ(bmp.size(), 1'661'110u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    EXPECT_EQ(Le32(bmp, 2), 1'661'110u);
+    EXPECT_EQ(Le32(bmp, 6), 0u);
+    EXPECT_EQ(Le32(bmp, 10), 54u);
+    EXPECT_EQ(Le32(bmp, 14), 40u);
+    EXPECT_EQ(Le32(bmp, 18), 810u);
+    EXPECT_EQ(Le32(bmp, 22), 683u);
+    EXPECT_EQ(bmp[26] | bmp[27] << 8, 1);
+    EXPECT_EQ(bmp[28] | bmp[29] << 8, 24);
+    EXPECT_EQ(Le32(bmp, 30), 0u);
+    EXPECT_EQ(Le32(bmp, 34), 2432u * 683u);
+    EXPECT_EQ(Le32(bmp, 46), 0u);
+
+    // Pixel (x, y) lies in stored row H - 1 - y, blue, green, red.
+    auto pixelAt = [&](int x, int y) {
+        const std::size_t at = 54 + static_cast<std::size_t>(682 - y) * 2432 + 3 * x;
+        return TColor{bmp[at + 2]} | TColor{bmp[at + 1]} << 8 | TColor{bmp[at]} << 16;
+    };
+    EXPECT_EQ(pixelAt(10, 10), clBlack);
+    EXPECT_EQ(pixelAt(100, 100), clRed);
+    EXPECT_EQ(pixelAt(104, 100), clMoneyGreen);
+    EXPECT_EQ(pixelAt(105, 100), clBlue);
+    EXPECT_EQ(pixelAt(0, 682), clWhite);
+    EXPECT_EQ(bmp[54 + 2430], 0);  // padding
+    EXPECT_EQ(bmp[54 + 2431], 0);
+}
+
+struct DecodedJpeg {
+    int width = 0, height = 0, components = 0;
+    bool progressive = false, jfif = false;
+    int maxQuantValue = 0;
+    std::vector<unsigned char> rgb;
+};
+
+struct DecodeError {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+DecodedJpeg Decode(const Bytes& jpeg) {
+    DecodedJpeg out;
+    jpeg_decompress_struct cinfo;
+    DecodeError error;
+    cinfo.err = jpeg_std_error(&error.base);
+    error.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<DecodeError*>(c->err)->jump, 1); };
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        ADD_FAILURE() << "libjpeg could not read the data";
+        return {};
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
+    jpeg_read_header(&cinfo, TRUE);
+    out.width = static_cast<int>(cinfo.image_width);
+    out.height = static_cast<int>(cinfo.image_height);
+    out.components = cinfo.num_components;
+    out.progressive = cinfo.progressive_mode;
+    out.jfif = cinfo.saw_JFIF_marker;
+    for (auto* table : cinfo.quant_tbl_ptrs)
+        if (table)
+            for (auto q : table->quantval) out.maxQuantValue = std::max<int>(out.maxQuantValue, q);
+    jpeg_start_decompress(&cinfo);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out.width * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return out;
+}
+
+TEST(JpegEncoder, WritesABaselineJfifThatLibjpegReadsBack) {
+    const Bytes jpeg = EncodeJpeg(SamplePicture());
+    const DecodedJpeg decoded = Decode(jpeg);
+    EXPECT_EQ(decoded.width, 810);
+    EXPECT_EQ(decoded.height, 683);
+    EXPECT_EQ(decoded.components, 3);
+    EXPECT_FALSE(decoded.progressive);
+    EXPECT_TRUE(decoded.jfif);
+    EXPECT_LE(decoded.maxQuantValue, 255);  // limited to baseline
+    EXPECT_GT(decoded.maxQuantValue, 0);
+    // Rows from the top: the frame's top edge is dark, the white background stays light.
+    auto grey = [&](int x, int y) { return decoded.rgb[(static_cast<std::size_t>(y) * 810 + x) * 3 + 1]; };
+    EXPECT_LT(grey(400, 10), 64);
+    EXPECT_GT(grey(400, 300), 240);
+}
+
+TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
+    // cjpeg with quality 90 and the float DCT encodes a PPM of the same pixels.
+    if (std::system("command -v cjpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "cjpeg is not installed";
+    const Raster raster = SamplePicture(123, 77);
+    TempDir dir;
+    std::string ppm = "P6\n123 77\n255\n";
+    for (int y = 0; y < 77; ++y)
+        for (int x = 0; x < 123; ++x) {
+            const TColor c = raster.Pixel(x, y);
+            ppm += static_cast<char>(RedOf(c));
+            ppm += static_cast<char>(GreenOf(c));
+            ppm += static_cast<char>(BlueOf(c));
+        }
+    const std::string in = dir.Write("in.ppm", ppm);
+    const std::string out = dir.Path("out.jpg");
+    ASSERT_EQ(std::system(("cjpeg -quality 90 -dct float -outfile '" + out + "' '" + in + "'").c_str()), 0);
+    const std::string reference = ReadWholeFile(out);
+    const Bytes ours = EncodeJpeg(raster);
+    EXPECT_EQ(std::string(ours.begin(), ours.end()), reference);
+}
+
+TEST(JpegEncoder, ReportsLibjpegErrorsByNumber) {
+    try {
+        EncodeJpeg(Raster(0, 10));
+        ADD_FAILURE() << "encoded an empty picture";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "JPEG error #32");
+    }
+}
+
+ssize_t FailingWrite(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+ssize_t ShortWrite(int fd, const void* data, std::size_t size) {
+    static bool first = true;
+    if (!first) return 0;
+    first = false;
+    return ::write(fd, data, size / 2);
+}
+
+std::size_t FilesIn(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+TEST(SafeFileWriter, ReplacesTheTargetOnlyWhenAllWasWritten) {
+    TempDir dir;
+    const std::string target = dir.Write("picture.bmp", "the old picture");
+    const Bytes data = {'n', 'e', 'w'};
+    for (WriteFunction fail : {&FailingWrite, &ShortWrite}) {
+        try {
+            WriteFileReplacing(target, data, fail);
+            ADD_FAILURE() << "reported success";
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.what(), "Stream write error");
+        }
+        EXPECT_EQ(ReadWholeFile(target), "the old picture");
+        EXPECT_EQ(FilesIn(dir.Path("")), 1u) << "no partial file left";
+    }
+    ::chmod(target.c_str(), 0640);
+    WriteFileReplacing(target, data);
+    EXPECT_EQ(ReadWholeFile(target), "new");
+    struct stat info{};
+    ::stat(target.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the replaced file's permissions stay
+}
+
+TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
+    TempDir dir;
+    const std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string targets[] = {dir.Path("no/such/folder/p.jpg"), fifo, "/dev/null", dir.Path(""), ""};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        try {
+            WriteFileReplacing(target, Bytes{1, 2, 3});
+            ADD_FAILURE() << "reported success";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), "Cannot create file " + target);
+        }
+    }
+    struct stat info{};
+    ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(SavePicture, FollowsTheFormatNotTheName) {
+    TempDir dir;
+    const Raster raster = SamplePicture(20, 10);
+    const std::string bmpNamedJpg = dir.Path("a.jpg");
+    SavePicture(raster, bmpNamedJpg, PictureFormat::Bmp);
+    EXPECT_EQ(ReadWholeFile(bmpNamedJpg).substr(0, 2), "BM");
+    const std::string jpegNamedBmp = dir.Path("a.bmp");
+    SavePicture(raster, jpegNamedBmp, PictureFormat::Jpeg);
+    EXPECT_EQ(ReadWholeFile(jpegNamedBmp).substr(0, 3), "\xFF\xD8\xFF");
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "RenderOptions.h"
+
+namespace kelvane::render {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(RenderOptions, TakesTheMainWindowsDefaults) {
+    const RenderOptions xy = ParseRenderOptions({"xy", "data.txt", "-o", "out.bmp"});
+    EXPECT_EQ(xy.command, Command::Xy);
+    EXPECT_EQ(xy.dataFile, "data.txt");
+    EXPECT_EQ(xy.xGain, 100);
+    EXPECT_EQ(xy.yGain, 100);
+    EXPECT_EQ(xy.origin, OriginKind::Centre);
+    EXPECT_EQ(xy.format, PictureFormat::Bmp);
+    EXPECT_EQ(xy.width, 810);
+    EXPECT_EQ(xy.height, 683);
+
+    const RenderOptions dla = ParseRenderOptions({"dla", "-o", "out.JPEG"});
+    EXPECT_EQ(dla.xGain, 1);
+    EXPECT_EQ(dla.particles, 2000);
+    EXPECT_EQ(dla.edgeCells, 200);
+    EXPECT_EQ(dla.maxSteps, 10000);
+    EXPECT_FALSE(dla.seed.has_value());
+    EXPECT_EQ(dla.format, PictureFormat::Jpeg);
+
+    const RenderOptions set = ParseRenderOptions({"dla", "--seed", "4294967295", "--particles", "5",
+                                                  "--edge", "2", "--steps", "0", "--size", "100x50",
+                                                  "--no-centre-lines", "--xgain", "-3", "-o", "o.jpg"});
+    EXPECT_EQ(set.seed, 4294967295u);
+    EXPECT_EQ(set.particles, 5);
+    EXPECT_EQ(set.edgeCells, 2);
+    EXPECT_EQ(set.maxSteps, 0);
+    EXPECT_EQ(set.width, 100);
+    EXPECT_EQ(set.height, 50);
+    EXPECT_TRUE(set.noCentreLines);
+    EXPECT_EQ(set.xGain, -3);
+    EXPECT_EQ(ParseRenderOptions({"xy", "f", "--origin", "lower-left", "-o", "o.jpg"}).origin,
+              OriginKind::LowerLeft);
+    EXPECT_EQ(ParseRenderOptions({"--help"}).command, Command::Help);
+}
+
+TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
+    const std::pair<Args, const char*> cases[] = {
+        {{}, "missing command: xy or dla (see --help)"},
+        {{"plot"}, "unknown command 'plot': use xy or dla (see --help)"},
+        {{"xy", "-o", "o.jpg"}, "the xy command takes one data FILE"},
+        {{"xy", "a", "b", "-o", "o.jpg"}, "the xy command takes one data FILE"},
+        {{"dla"}, "missing -o OUT"},
+        {{"dla", "-o"}, "missing value after -o"},
+        {{"dla", "-o", "out.png"}, "OUT must end in .bmp, .jpg or .jpeg: 'out.png'"},
+        {{"dla", "--seed", "-1", "-o", "o.jpg"}, "invalid value for --seed: '-1'"},
+        {{"dla", "--particles", "1.5", "-o", "o.jpg"}, "invalid value for --particles: '1.5'"},
+        {{"dla", "--edge", "1", "-o", "o.jpg"}, "invalid value for --edge: must be 2 or more"},
+        {{"dla", "--steps", "99999999999", "-o", "o.jpg"}, "invalid value for --steps: '99999999999'"},
+        {{"dla", "--size", "100", "-o", "o.jpg"}, "invalid value for --size: '100' (use WxH)"},
+        {{"dla", "--size", "0x5", "-o", "o.jpg"}, "invalid value for --size: '0x5' (1 to 16384 pixels a side)"},
+        {{"dla", "--origin", "centre", "-o", "o.jpg"}, "--origin does not apply to the dla command"},
+        {{"xy", "f", "--seed", "1", "-o", "o.jpg"}, "--seed does not apply to the xy command"},
+        {{"xy", "f", "--origin", "top", "-o", "o.jpg"}, "invalid value for --origin: 'top' (centre or lower-left)"},
+        {{"dla", "--fast", "-o", "o.jpg"}, "unknown option '--fast' (see --help)"},
+        {{"dla", "extra", "-o", "o.jpg"}, "unexpected argument 'extra'"},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            ParseRenderOptions(args);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const UsageError& e) {
+            EXPECT_EQ(e.message, message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvane::render

@@ -1,0 +1,85 @@
+#include "ScriptedHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kelvane::testing {
+
+ScriptedHost::ScriptedHost(int width, int height) : width_(width), height_(height) {
+    fields = {{Field::DataPath, ""},          {Field::Speed, "100"},      {Field::XGain, "100"},
+              {Field::YGain, "100"},          {Field::ParticleCount, "2000"},
+              {Field::EdgeCells, "200"},      {Field::MaxSteps, "10000"}};
+}
+
+void ScriptedHost::SetPlotCaption(std::string_view caption) {
+    calls.push_back("caption " + std::string(caption));
+}
+
+void ScriptedHost::ShowPlotWindow() { calls.push_back("show"); }
+
+Raster& ScriptedHost::Canvas() {
+    if (!canvas_) canvas_.emplace(width_, height_);
+    return *canvas_;
+}
+
+void ScriptedHost::SetRunControlsEnabled(bool enabled) {
+    calls.push_back(enabled ? "unlock" : "lock");
+    locked = !enabled;
+}
+
+void ScriptedHost::ProcessMessages() {
+    ++pumps;
+    if (onPump) onPump(pumps);
+}
+
+std::string ScriptedHost::FieldText(Field field) const {
+    const auto it = fields.find(field);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+std::string ScriptedHost::RunOpenDialog() {
+    calls.push_back("dialog");
+    if (!openDialogAnswer) {
+        ADD_FAILURE() << "the open dialog was run";
+        return {};
+    }
+    return *openDialogAnswer;
+}
+
+std::vector<ColouredPixel> NonWhitePixels(const Raster& raster, const PixelRect& inside) {
+    std::vector<ColouredPixel> pixels;
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            if (raster.Pixel(x, y) != clWhite) pixels.push_back({x, y, raster.Pixel(x, y)});
+    return pixels;
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string TempDir::Write(const std::string& name, const std::string& content) const {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace kelvane::testing

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RunHost.h"
+
+namespace kelvane::testing {
+
+// A host whose fields are plain texts and whose message pump runs a script, so a test can
+// change a gain or request a stop at a chosen point of a run. It records what the run asked of
+// the windows, in order.
+class ScriptedHost : public RunHost {
+public:
+    ScriptedHost(int width = 810, int height = 683);
+
+    std::map<Field, std::string> fields;
+    OriginKind origin = OriginKind::Centre;
+    bool noCentreLines = false;
+    std::uint32_t seed = 1;
+    // The open dialog's answer; nullopt fails the test if the dialog is run.
+    std::optional<std::string> openDialogAnswer;
+    // Runs at every pump with the pump's number, counted from 1.
+    std::function<void(int pump)> onPump;
+
+    int stopRequested = 0;
+    int pumps = 0;
+    std::vector<std::string> calls;  // "show", "caption <text>", "lock", "unlock", "dialog"
+    std::vector<std::int32_t> sleeps;
+    bool locked = false;
+
+    bool HasCanvas() const { return canvas_.has_value(); }
+
+    void SetPlotCaption(std::string_view caption) override;
+    void ShowPlotWindow() override;
+    int ImageWidth() const override { return width_; }
+    int ImageHeight() const override { return height_; }
+    Raster& Canvas() override;
+    void SetRunControlsEnabled(bool enabled) override;
+    void ProcessMessages() override;
+    bool StopRequested() const override { return stopRequested != 0; }
+    void ClearStopRequested() override { stopRequested = 0; }
+    void Sleep(std::int32_t ms) override { sleeps.push_back(ms); }
+    std::string FieldText(Field field) const override;
+    void SetFieldText(Field field, const std::string& text) override { fields[field] = text; }
+    OriginKind Origin() const override { return origin; }
+    bool NoCentreLines() const override { return noCentreLines; }
+    std::string RunOpenDialog() override;
+    std::uint32_t RandomSeed() override { return seed; }
+
+private:
+    int width_;
+    int height_;
+    std::optional<Raster> canvas_;
+};
+
+// The pixels that differ from white, as (x, y, colour), row by row.
+struct ColouredPixel {
+    int x, y;
+    TColor colour;
+    bool operator==(const ColouredPixel&) const = default;
+};
+std::vector<ColouredPixel> NonWhitePixels(const Raster& raster, const PixelRect& inside);
+
+// A file in a fresh temporary folder, removed with the folder.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Write(const std::string& name, const std::string& content) const;
+
+private:
+    std::string dir_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace kelvane::testing

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "Exception.h"
+#include "ScriptedHost.h"
+#include "XYPlotRun.h"
+
+namespace kelvane {
+namespace {
+
+using testing::ColouredPixel;
+using testing::NonWhitePixels;
+using testing::ScriptedHost;
+using testing::TempDir;
+
+// Inside the frame, where only points are drawn when the centre lines are off.
+constexpr PixelRect Inside{11, 11, 790, 663};
+
+class XYPlotRunTest : public ::testing::Test {
+protected:
+    XYPlotRunTest() { host.noCentreLines = true; }
+
+    // Plots the text as a data file; returns the points drawn inside the frame.
+    std::vector<ColouredPixel> Plot(const std::string& text) {
+        host.fields[Field::DataPath] = dir.Write("data.txt", text);
+        stats = RunXYPlot(host, vars);
+        return NonWhitePixels(host.Canvas(), Inside);
+    }
+
+    // Runs expecting an error with this message.
+    void PlotExpectingError(const std::string& text, const std::string& message) {
+        host.fields[Field::DataPath] = dir.Write("data.txt", text);
+        try {
+            RunXYPlot(host, vars);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+        EXPECT_FALSE(host.locked) << "every way out unlocks";
+    }
+
+    TempDir dir;
+    ScriptedHost host;
+    PlotVariables vars;
+    XYPlotStats stats;
+};
+
+TEST_F(XYPlotRunTest, DrawsEachPairOnceWhateverFollowsTheLastNumber) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t passes;
+        std::vector<ColouredPixel> points;
+    };
+    const Case cases[] = {
+        {"final line break", "1 1\n-1 -1\n0.5 0.5\n", 4,
+         {{495, 231, clRed}, {445, 281, clRed}, {295, 431, clRed}}},
+        {"no final line break", "1 1\n-1 -1", 2, {{495, 231, clRed}, {295, 431, clRed}}},
+        {"four numbers on one line", "1 1 2 -2", 2, {{495, 231, clRed}, {595, 531, clRed}}},
+        {"a lone last number", "1 1 2\n", 2, {{495, 231, clRed}}},
+        {"an empty file", "", 1, {}},
+        {"white space only", " \r\n\t", 1, {}},
+        {"Ctrl-Z ends the data", "1 1\n\x1A-1 -1\n", 2, {{495, 231, clRed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.sleeps.clear();
+        EXPECT_EQ(Plot(c.text), c.points);
+        EXPECT_EQ(stats.Passes, c.passes);
+        EXPECT_EQ(host.sleeps.size(), static_cast<std::size_t>(c.passes));
+    }
+}
+
+TEST_F(XYPlotRunTest, The99thPairStaysRedAfterAFinalLineBreak) {
+    std::string text;
+    // y steps of 1/32 are exact in binary, so every pair lands on its own row.
+    for (int i = 1; i <= 99; ++i) text += "0 " + std::to_string(i / 32.0) + "\n";
+    const auto points = Plot(text);
+    ASSERT_EQ(points.size(), 99u);
+    for (const auto& p : points) EXPECT_EQ(p.colour, clRed);
+    EXPECT_EQ(stats.Passes, 100);
+    EXPECT_EQ(vars.PointColour, clOlive);  // the extra pass took its colour, drew nothing
+}
+
+TEST_F(XYPlotRunTest, DrawsTheFrameInTheColoursOfTheOrigin) {
+    struct Case {
+        const char* name;
+        OriginKind origin;
+        bool noCentreLines;
+        TColor top, right, bottom, left, corner, centreLine;
+    };
+    const Case cases[] = {
+        {"centre with lines", OriginKind::Centre, false, clBlack, clBlack, clBlack, clBlack, clGreen, clGreen},
+        {"centre without lines", OriginKind::Centre, true, clBlack, clBlack, clBlack, clBlack, clGreen, clWhite},
+        {"lower left", OriginKind::LowerLeft, false, clBlack, clBlack, clGreen, clGreen, clGreen, clWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.origin = c.origin;
+        host.noCentreLines = c.noCentreLines;
+        Plot("");
+        const Raster& r = host.Canvas();
+        EXPECT_EQ(r.Pixel(400, 10), c.top);
+        EXPECT_EQ(r.Pixel(10, 10), clBlack);
+        EXPECT_EQ(r.Pixel(790, 300), c.right);
+        EXPECT_EQ(r.Pixel(400, 663), c.bottom);
+        EXPECT_EQ(r.Pixel(10, 300), c.left);
+        EXPECT_EQ(r.Pixel(790, 663), c.corner);
+        EXPECT_EQ(r.Pixel(200, 331), c.centreLine);  // horizontal centre line
+        EXPECT_EQ(r.Pixel(395, 100), c.centreLine);  // vertical centre line
+        EXPECT_EQ(r.Pixel(9, 10), clWhite);
+        EXPECT_EQ(r.Pixel(791, 663), clWhite);
+    }
+}
+
+TEST_F(XYPlotRunTest, ShowsCaptionsAndLocksInOrder) {
+    Plot("1 1");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.sleeps, std::vector<std::int32_t>{10});  // the default speed
+}
+
+TEST_F(XYPlotRunTest, OffersTheOpenDialogWhenThereIsNoFile) {
+    // Cancelled, never confirmed before: the field empties and nothing is shown or locked.
+    host.fields[Field::DataPath] = dir.Path("missing.txt");
+    host.openDialogAnswer = "";
+    stats = RunXYPlot(host, vars);
+    EXPECT_FALSE(stats.Started);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(host.fields[Field::DataPath], "");
+
+    // A folder counts as no file; the file picked in the dialog is plotted and kept.
+    const std::string picked = dir.Write("picked.txt", "1 1");
+    host.calls.clear();
+    host.fields[Field::DataPath] = dir.Path("");
+    host.openDialogAnswer = picked;
+    stats = RunXYPlot(host, vars);
+    EXPECT_TRUE(stats.Started);
+    EXPECT_EQ(host.calls.front(), "dialog");
+    EXPECT_EQ(host.fields[Field::DataPath], picked);
+    EXPECT_EQ(NonWhitePixels(host.Canvas(), Inside).size(), 1u);
+}
+
+TEST_F(XYPlotRunTest, StopsAtThePacingStepKeepingThePicture) {
+    host.onPump = [&](int pump) {
+        if (pump == 3) host.stopRequested = 1;
+    };
+    const auto points = Plot("1 1\n-1 -1\n0.5 0.5\n2 -2\n");
+    EXPECT_EQ(points.size(), 2u);
+    EXPECT_TRUE(stats.Stopped);
+    EXPECT_EQ(host.sleeps.size(), 2u);  // the stopped pass neither sleeps nor draws
+    EXPECT_FALSE(host.locked);
+}
+
+TEST_F(XYPlotRunTest, ReadsTheGainsForEveryPoint) {
+    host.onPump = [&](int pump) {
+        if (pump == 2) host.fields[Field::XGain] = "50";
+    };
+    EXPECT_EQ(Plot("1 1\n1 -1\n"), (std::vector<ColouredPixel>{{495, 231, clRed}, {445, 431, clRed}}));
+}
+
+TEST_F(XYPlotRunTest, EndsWithAnErrorKeepingThePointsBefore) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(int)> onPump;
+        std::string message;  // "%s" stands for the data file's path
+        std::size_t pointsKept;
+    };
+    const Case cases[] = {
+        {"bad Y gain at point 3", "1 1\n-1 -1\n2 2\n", [&](int p) { if (p == 3) host.fields[Field::YGain] = "1.5"; },
+         "'1.5' is not a valid integer value", 2},
+        {"both gains bad: the Y gain is named", "1 1\n", [&](int) { host.fields[Field::YGain] = ""; host.fields[Field::XGain] = "x"; },
+         "'' is not a valid integer value", 0},
+        {"bad number on line 3", "1 1\n-1 -1\nabc 5\n", nullptr,
+         "数据文件 %s 第 3 行有无法读取的数字：'abc'", 2},
+        {"bad x after a good pair", "1 1\n2 3a\n", nullptr, "数据文件 %s 第 2 行有无法读取的数字：'a'", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.fields[Field::XGain] = host.fields[Field::YGain] = "100";
+        host.onPump = c.onPump;
+        const std::string path = dir.Path("data.txt");
+        std::string message = c.message;
+        if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+        PlotExpectingError(c.text, message);
+        EXPECT_EQ(NonWhitePixels(host.Canvas(), Inside).size(), c.pointsKept);
+    }
+}
+
+TEST_F(XYPlotRunTest, ABadSpeedFailsAfterTheFrameBeforeTheFile) {
+    host.fields[Field::Speed] = "0";
+    vars.PointDelayMs = 7;
+    PlotExpectingError("1 1\n", "Division by zero");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.Canvas().Pixel(10, 10), clBlack);
+    EXPECT_EQ(host.pumps, 0);
+    EXPECT_EQ(vars.PointDelayMs, 7);
+}
+
+TEST_F(XYPlotRunTest, AFileThatExistsButCannotBeOpenedEndsBeforeTheLoop) {
+    // A socket exists and is no folder, but cannot be opened for reading.
+    const std::string path = dir.Path("socket");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    host.fields[Field::DataPath] = path;
+    try {
+        RunXYPlot(host, vars);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.what(), "Cannot open file " + path);
+    }
+    ::close(fd);
+    EXPECT_FALSE(host.locked);
+    EXPECT_EQ(host.pumps, 0);
+}
+
+TEST_F(XYPlotRunTest, ASpeedBelowOneRewritesTheFieldAndRunsWithoutDelay) {
+    host.fields[Field::Speed] = "1001";
+    Plot("1 1 2 2");
+    EXPECT_EQ(host.fields[Field::Speed], "1000");
+    EXPECT_EQ(host.sleeps, (std::vector<std::int32_t>{0, 0}));
+}
+
+}  // namespace
+}  // namespace kelvane
