@@ -123,6 +123,7 @@ DlaStats DlaRun::Run() {
     if (auto speed = ApplyDelayRule(host_.FieldText(Field::Speed), 100, vars_))
         host_.SetFieldText(Field::Speed, *speed);
 
+    GainField yGainField(Field::YGain), xGainField(Field::XGain);
     auto lastPump = Clock::now();
     std::int64_t budget = CheckEverySteps;
     // Lets events through if the last pump is long enough ago; true when a stop was requested.
@@ -167,9 +168,9 @@ DlaStats DlaRun::Run() {
         }
         host_.Sleep(vars_.PointDelayMs);
 
-        const std::int32_t yGain = StrToInt(host_.FieldText(Field::YGain));
+        const std::int32_t yGain = yGainField.Read(host_);
         const PixelCoordinate py = MapLattice(origin.OriginY, yGain, walker.y);
-        const std::int32_t xGain = StrToInt(host_.FieldText(Field::XGain));
+        const std::int32_t xGain = xGainField.Read(host_);
         const PixelCoordinate px = MapLattice(origin.OriginX, xGain, walker.x);
         SetMappedPixel(canvas, px, py, vars_.PointColour);
         lattice.Occupy(walker.x, walker.y);

@@ -1,7 +1,5 @@
 #include "PlotRules.h"
 
-#include <cmath>
-
 #include "ClassLibraryRules.h"
 
 namespace kelvane {
@@ -42,13 +40,6 @@ std::optional<std::string> ApplyDelayRule(const std::string& speedText, std::int
 
 TColor ColourForPoint(std::int64_t n) {
     return PointColourCycle[static_cast<std::size_t>((n / 100) % 7)];
-}
-
-void SetMappedPixel(Raster& raster, PixelCoordinate px, PixelCoordinate py, TColor colour) {
-    if (!std::isfinite(px) || !std::isfinite(py)) return;
-    // Truncation toward zero maps (-1, W) onto 0..W-1; anything else is off the raster.
-    if (px <= -1 || py <= -1 || px >= raster.Width() || py >= raster.Height()) return;
-    raster.SetPixel(static_cast<int>(px), static_cast<int>(py), colour);
 }
 
 }  // namespace kelvane

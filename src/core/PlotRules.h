@@ -66,8 +66,23 @@ inline PixelCoordinate MapLattice(float origin, std::int32_t gain, std::int32_t 
     return static_cast<long double>(origin) + static_cast<long double>(product);
 }
 
+// Truncation toward zero of a value in (-1, 2^31). A direct long double to int conversion
+// switches the x87 rounding mode twice, which costs more than the rest of a point's drawing;
+// via double the result is off by at most one, and one comparison mends that.
+inline int TruncateOnRaster(long double v) {
+    if (v <= 0) return 0;
+    int i = static_cast<int>(static_cast<double>(v));
+    if (static_cast<long double>(i) > v) --i;
+    return i;
+}
+
 // Sets the pixel at the truncated position; a position that is not finite or lies outside the
 // raster sets nothing.
-void SetMappedPixel(Raster& raster, PixelCoordinate px, PixelCoordinate py, TColor colour);
+inline void SetMappedPixel(Raster& raster, PixelCoordinate px, PixelCoordinate py, TColor colour) {
+    // Truncation toward zero maps (-1, W) onto 0..W-1; anything else is off the raster. Written
+    // so that a NaN or an infinity fails the test too.
+    if (!(px > -1 && py > -1 && px < raster.Width() && py < raster.Height())) return;
+    raster.SetPixel(TruncateOnRaster(px), TruncateOnRaster(py), colour);
+}
 
 }  // namespace kelvane

@@ -7,15 +7,6 @@
 
 namespace kelvane {
 
-namespace {
-
-std::uint32_t WordOf(TColor c) {
-    return 0xFF000000u | (std::uint32_t{RedOf(c)} << 16) | (std::uint32_t{GreenOf(c)} << 8) |
-           BlueOf(c);
-}
-
-}  // namespace
-
 Raster::Raster(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -53,12 +44,6 @@ void Raster::LineTo(int x, int y) {
     penY_ = y;
 }
 
-void Raster::SetPixel(int x, int y, TColor c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    PutPixel(x, y, WordOf(c));
-    MarkDirty(x, y, x + 1, y + 1);
-}
-
 void Raster::PutPixel(int x, int y, std::uint32_t word) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     bits_[static_cast<std::size_t>(y) * width_ + x] = word;
@@ -68,22 +53,6 @@ TColor Raster::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) throw Exception("Pixel outside the raster");
     const std::uint32_t w = bits_[static_cast<std::size_t>(y) * width_ + x];
     return ((w >> 16) & 0xFF) | (w & 0xFF00) | ((w & 0xFF) << 16);
-}
-
-void Raster::MarkDirty(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
-    if (right <= left || bottom <= top) return;
-    if (dirty_.Empty()) {
-        dirty_ = {left, top, right, bottom};
-        return;
-    }
-    dirty_.left = std::min(dirty_.left, left);
-    dirty_.top = std::min(dirty_.top, top);
-    dirty_.right = std::max(dirty_.right, right);
-    dirty_.bottom = std::max(dirty_.bottom, bottom);
 }
 
 PixelRect Raster::TakeDirtyRect() {

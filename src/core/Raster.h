@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +32,11 @@ public:
     // Horizontal or vertical line from the pen position, leaving out (x, y) itself.
     void LineTo(int x, int y);
     // Sets exactly that pixel; a position outside the raster changes nothing.
-    void SetPixel(int x, int y, TColor c);
+    void SetPixel(int x, int y, TColor c) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        bits_[static_cast<std::size_t>(y) * width_ + x] = WordOf(c);
+        MarkDirty(x, y, x + 1, y + 1);
+    }
 
     TColor Pixel(int x, int y) const;
     const std::uint32_t* Bits() const { return bits_.data(); }
@@ -40,8 +45,28 @@ public:
     // The area changed since the last call; it is reset to empty.
     PixelRect TakeDirtyRect();
 
+    // The 32-bit word that holds colour c.
+    static std::uint32_t WordOf(TColor c) {
+        return 0xFF000000u | (std::uint32_t{RedOf(c)} << 16) | (std::uint32_t{GreenOf(c)} << 8) |
+               BlueOf(c);
+    }
+
 private:
-    void MarkDirty(int left, int top, int right, int bottom);
+    void MarkDirty(int left, int top, int right, int bottom) {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width_);
+        bottom = std::min(bottom, height_);
+        if (right <= left || bottom <= top) return;
+        if (dirty_.Empty()) {
+            dirty_ = {left, top, right, bottom};
+            return;
+        }
+        dirty_.left = std::min(dirty_.left, left);
+        dirty_.top = std::min(dirty_.top, top);
+        dirty_.right = std::max(dirty_.right, right);
+        dirty_.bottom = std::max(dirty_.bottom, bottom);
+    }
     void PutPixel(int x, int y, std::uint32_t word);
 
     int width_;

@@ -70,3 +70,22 @@ private:
 };
 
 }  // namespace kelvane
+
+namespace kelvane {
+
+// Reads a gain field at every point, as the runs must, but converts its text only when it
+// changed: the conversion would otherwise cost as much as reading the point.
+class GainField {
+public:
+    explicit GainField(Field field) : field_(field) {}
+    // Throws the conversion error for a text that is not an integer.
+    std::int32_t Read(const RunHost& host);
+
+private:
+    Field field_;
+    std::string text_;
+    std::int32_t value_ = 0;
+    bool valid_ = false;
+};
+
+}  // namespace kelvane

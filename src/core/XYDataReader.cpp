@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,7 +40,7 @@ XYDataReader::XYDataReader(const std::string& path) {
         readFailed_ = true;
         return;
     }
-    buffer_.resize(BufferSize);
+    buffer_.assign(BufferSize + 1, '\0');
     pos_ = end_ = buffer_.data();
 }
 
@@ -54,8 +55,11 @@ void XYDataReader::Close() {
 
 bool XYDataReader::Refill() {
     if (textEnded_) return false;
+    if (scanning_ && scanCarry_.size() < RawMax)
+        scanCarry_.append(scanStart_, std::min<std::size_t>(static_cast<std::size_t>(end_ - scanStart_),
+                                                            RawMax - scanCarry_.size()));
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(fd_, buffer_.data(), BufferSize);
         if (n < 0 && errno == EINTR) continue;
         // A read error counts as the end of the text.
         if (n <= 0) {
@@ -63,33 +67,26 @@ bool XYDataReader::Refill() {
             return false;
         }
         pos_ = buffer_.data();
+        scanStart_ = pos_;
         end_ = pos_ + n;
-        if (const void* z = std::memchr(pos_, CtrlZ, static_cast<std::size_t>(n))) {
-            end_ = static_cast<const char*>(z);
+        if (void* z = std::memchr(pos_, CtrlZ, static_cast<std::size_t>(n))) {
+            end_ = static_cast<char*>(z);
             textEnded_ = true;
         }
+        *end_ = '\0';
         return pos_ != end_;
     }
 }
 
-void XYDataReader::AddIntegerDigit(int c) {
-    if (digitCount_ == 0 && c == '0') return;  // leading zeros carry no value
-    if (digitCount_ < MaxDigits)
-        text_[2 + digitCount_++] = static_cast<char>(c);
-    else if (c != '0')
-        sticky_ = true;
-    ++pointExponent_;
+void XYDataReader::StoreMantissa(const Digits& digits) {
+    std::uint64_t m = digits.mantissa;
+    for (int i = std::min(digits.count, FastDigits) - 1; i >= 0; --i, m /= 10)
+        text_[2 + i] = static_cast<char>('0' + m % 10);
 }
 
-void XYDataReader::AddFractionDigit(int c) {
-    if (digitCount_ == 0 && c == '0') {
-        --pointExponent_;
-        return;
-    }
-    if (digitCount_ < MaxDigits)
-        text_[2 + digitCount_++] = static_cast<char>(c);
-    else if (c != '0')
-        sticky_ = true;
+void XYDataReader::StoreLongDigit(const Digits& digits, int c) {
+    if (digits.count == FastDigits) StoreMantissa(digits);
+    text_[2 + digits.count] = static_cast<char>(c);
 }
 
 bool XYDataReader::ReadNumber(float& v) {
@@ -98,10 +95,22 @@ bool XYDataReader::ReadNumber(float& v) {
         return false;
     }
 
+    // The scan works on a local copy of the position, which the compiler keeps in a register.
+    char* p = pos_;
+    auto peek = [this, &p]() -> int {
+        if (*p == '\0' && p == end_) {
+            pos_ = p;
+            if (!Refill()) return -1;
+            p = pos_;
+        }
+        return static_cast<unsigned char>(*p);
+    };
+
     int c;
     for (;;) {
-        c = Peek();
+        c = peek();
         if (c < 0) {
+            pos_ = p;
             endOfData_ = readFailed_ = true;
             return false;
         }
@@ -109,84 +118,107 @@ bool XYDataReader::ReadNumber(float& v) {
         // CR LF, LF and CR each end one line.
         if (c == '\r' || (c == '\n' && !lastWasCarriageReturn_)) ++line_;
         lastWasCarriageReturn_ = c == '\r';
-        Advance();
+        ++p;
     }
     lastWasCarriageReturn_ = false;
+    scanning_ = true;
+    scanStart_ = p;
+    scanCarry_.clear();
 
-    rawLength_ = 0;
-    digitCount_ = 0;
-    sticky_ = false;
-    pointExponent_ = 0;
-    writtenExponent_ = 0;
-    negative_ = false;
+    Digits digits;
+    std::int64_t pointExponent = 0;  // 0.<digits> x 10^pointExponent is the mantissa's value
     bool anyDigit = false;
-    bool bad = false;
+    auto addDigit = [&](int digit) {
+        if (digits.count < FastDigits) {
+            digits.mantissa = digits.mantissa * 10 + static_cast<unsigned>(digit - '0');
+            ++digits.count;
+        } else if (digits.count < MaxDigits) {
+            StoreLongDigit(digits, digit);
+            ++digits.count;
+        } else if (digit != '0') {
+            digits.sticky = true;
+        }
+    };
 
+    bool negative = false;
     if (c == '+' || c == '-') {
-        negative_ = c == '-';
-        Take(c);
-        c = Peek();
+        negative = c == '-';
+        ++p;
+        c = peek();
     }
-    for (; IsDigit(c); c = Peek()) {
+    for (; IsDigit(c); ++p, c = peek()) {
         anyDigit = true;
-        AddIntegerDigit(c);
-        Take(c);
+        if (digits.count == 0 && c == '0') continue;  // leading zeros carry no value
+        addDigit(c);
+        ++pointExponent;
     }
     if (c == '.') {
-        Take(c);
-        for (c = Peek(); IsDigit(c); c = Peek()) {
+        for (++p, c = peek(); IsDigit(c); ++p, c = peek()) {
             anyDigit = true;
-            AddFractionDigit(c);
-            Take(c);
+            if (digits.count == 0 && c == '0')
+                --pointExponent;
+            else
+                addDigit(c);
         }
     }
-    if (!anyDigit) {
-        bad = true;
-    } else if (c == 'e' || c == 'E') {
-        Take(c);
-        c = Peek();
+
+    bool bad = !anyDigit;
+    std::int64_t writtenExponent = 0;
+    if (anyDigit && (c == 'e' || c == 'E')) {
+        ++p;
+        c = peek();
         bool exponentNegative = false;
         if (c == '+' || c == '-') {
             exponentNegative = c == '-';
-            Take(c);
-            c = Peek();
+            ++p;
+            c = peek();
         }
         bool exponentDigit = false;
-        std::int64_t exponent = 0;
-        for (; IsDigit(c); c = Peek()) {
+        for (; IsDigit(c); ++p, c = peek()) {
             exponentDigit = true;
             // Past a trillion the value is an infinity or a zero anyway.
-            if (exponent < 1'000'000'000'000) exponent = exponent * 10 + (c - '0');
-            Take(c);
+            if (writtenExponent < 1'000'000'000'000) writtenExponent = writtenExponent * 10 + (c - '0');
         }
         // An exponent mark without digits is ignored in the value and makes the number bad.
-        if (exponentDigit)
-            writtenExponent_ = exponentNegative ? -exponent : exponent;
-        else
-            bad = true;
+        bad = !exponentDigit;
+        writtenExponent = !exponentDigit ? 0 : exponentNegative ? -writtenExponent : writtenExponent;
     }
 
-    v = anyDigit ? ValueOfScan() : 0.0f;
+    pos_ = p;
+    v = anyDigit ? ValueOf(digits, pointExponent + writtenExponent, negative) : 0.0f;
     if (c < 0) endOfData_ = true;
     if (bad) {
         readFailed_ = true;
         RecordBadText(c);
     }
+    scanning_ = false;
     return !bad;
 }
 
-float XYDataReader::ValueOfScan() {
+float XYDataReader::ValueOf(Digits digits, std::int64_t exponent, bool negative) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    if (sticky_) text_[2 + digitCount_++] = '1';
-    const float sign = negative_ ? -1.0f : 1.0f;
-    if (digitCount_ == 0) return sign * 0.0f;
-    // The value is 0.<digits> x 10^exponent; far outside double range the answer is plain.
-    const std::int64_t exponent = pointExponent_ + writtenExponent_;
+    const float sign = negative ? -1.0f : 1.0f;
+    if (digits.count == 0) return sign * 0.0f;
+    // Far outside double range the answer is plain.
     if (exponent > 400) return sign * infinity;
     if (exponent < -400) return sign * 0.0f;
 
+    // The common case: an integer mantissa below 2^53 and a power of ten that double holds
+    // exactly; one multiplication or division then rounds correctly.
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const std::int64_t scale = exponent - digits.count;
+    if (digits.count <= FastDigits && digits.mantissa <= (std::uint64_t{1} << 53) && scale >= -22 &&
+        scale <= 22) {
+        const auto m = static_cast<double>(digits.mantissa);
+        return sign * ToSingle(scale < 0 ? m / powersOfTen[-scale] : m * powersOfTen[scale]);
+    }
+
+    if (digits.count <= FastDigits) StoreMantissa(digits);
+    if (digits.sticky) text_[2 + digits.count++] = '1';
     char* const first = text_.data();
-    char* last = first + 2 + digitCount_;
+    char* last = first + 2 + digits.count;
     *last++ = 'e';
     last = std::to_chars(last, first + text_.size(), exponent).ptr;
     double d = 0;
@@ -196,12 +228,13 @@ float XYDataReader::ValueOfScan() {
 }
 
 void XYDataReader::RecordBadText(int next) {
-    std::string raw(raw_.data(), static_cast<std::size_t>(rawLength_));
+    std::string raw = scanCarry_;
+    raw.append(scanStart_, std::min<std::size_t>(static_cast<std::size_t>(pos_ - scanStart_), RawMax));
+    scanning_ = false;
     // The reader is finished, so the rest of the word may be consumed to name it in full.
-    for (int c = next; c >= 0 && !IsWhiteSpace(c) && raw.size() < RawMax; c = Peek()) {
+    for (int c = next; c >= 0 && !IsWhiteSpace(c) && raw.size() < RawMax; ++pos_, c = Peek())
         raw += static_cast<char>(c);
-        Advance();
-    }
+    if (raw.size() > RawMax) raw.resize(RawMax);
     static constexpr char hex[] = "0123456789ABCDEF";
     for (unsigned char c : raw) {
         if (c >= 0x20 && c < 0x7F) {

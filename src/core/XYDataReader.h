@@ -37,23 +37,30 @@ public:
     std::int64_t Line() const { return line_; }
 
 private:
-    // Next byte of the text, or -1 at its end (end of file, Ctrl-Z or a read error).
+    // Next byte of the text, or -1 at its end (end of file, Ctrl-Z or a read error). A NUL
+    // follows the buffered bytes, so only a NUL needs the test for the buffer's end.
     int Peek() {
-        if (pos_ == end_ && !Refill()) return -1;
+        if (*pos_ == '\0' && pos_ == end_ && !Refill()) return -1;
         return static_cast<unsigned char>(*pos_);
     }
-    void Advance() { ++pos_; }
-    // Consumes c as part of the number, keeping the first characters for an error message.
-    void Take(int c) {
-        if (rawLength_ < RawMax) raw_[rawLength_++] = static_cast<char>(c);
-        Advance();
-    }
     bool Refill();
-    void AddIntegerDigit(int c);
-    void AddFractionDigit(int c);
-    // The value of a scanned number: digits kept, decimal exponent and sign, then double and
-    // single precision.
-    float ValueOfScan();
+
+    // A number's significant digits, without leading zeros: the first 19 as an integer, the
+    // rest of the first MaxDigits in text_, and whether a non-zero digit came after those (one
+    // sticky digit keeps the rounding exact).
+    struct Digits {
+        std::uint64_t mantissa = 0;
+        int count = 0;
+        bool sticky = false;
+    };
+    static constexpr int FastDigits = 19;
+    static constexpr int MaxDigits = 800;
+    // Keeps a digit beyond the first 19; the cold part of a scan.
+    void StoreLongDigit(const Digits& digits, int c);
+    // Writes the integer mantissa's digits into text_.
+    void StoreMantissa(const Digits& digits);
+    // The value of 0.<digits> x 10^exponent, through double to single precision.
+    float ValueOf(Digits digits, std::int64_t exponent, bool negative);
     void RecordBadText(int next);
 
     int fd_ = -1;
@@ -63,25 +70,20 @@ private:
     std::int64_t line_ = 1;
     bool lastWasCarriageReturn_ = false;
 
-    std::vector<char> buffer_;
-    const char* pos_ = nullptr;
-    const char* end_ = nullptr;
+    std::vector<char> buffer_ = std::vector<char>(1, '\0');
+    char* pos_ = buffer_.data();
+    char* end_ = buffer_.data();
 
-    // The scan in progress: significant digits (the first MaxDigits, then one sticky digit for
-    // any non-zero rest, which keeps the rounding exact), the power of ten of the first digit,
-    // the sign and the written exponent.
-    // Kept as the text "0.<digits>e<exponent>" for std::from_chars; the digits start at index 2.
-    static constexpr int MaxDigits = 800;
+    // The text "0.<digits>e<exponent>" for std::from_chars, used for long numbers only; the
+    // digits start at index 2.
     std::array<char, 2 + MaxDigits + 1 + 24> text_{'0', '.'};
-    int digitCount_ = 0;
-    bool sticky_ = false;
-    std::int64_t pointExponent_ = 0;
-    std::int64_t writtenExponent_ = 0;
-    bool negative_ = false;
 
-    static constexpr int RawMax = 40;
-    std::array<char, RawMax> raw_{};
-    int rawLength_ = 0;
+    // Where the number being scanned began, and its first characters from earlier buffers:
+    // the text of a bad number, for the error message.
+    static constexpr std::size_t RawMax = 40;
+    bool scanning_ = false;
+    const char* scanStart_ = nullptr;
+    std::string scanCarry_;
 
     std::string badText_;
     std::int64_t badLine_ = 0;

@@ -77,6 +77,7 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
     XYDataReader reader(path);
     if (reader.ReadFailed()) throw Exception("Cannot open file " + path);
 
+    GainField yGainField(Field::YGain), xGainField(Field::XGain);
     float x = 0, y = 0;
     while (!reader.AtEndOfData()) {
         ++stats.Passes;
@@ -95,9 +96,9 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
         if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
         if (!readY) continue;
 
-        const std::int32_t yGain = StrToInt(host.FieldText(Field::YGain));
+        const std::int32_t yGain = yGainField.Read(host);
         const PixelCoordinate py = MapXY(origin.OriginY, yGain, -y);  // data y grows upwards
-        const std::int32_t xGain = StrToInt(host.FieldText(Field::XGain));
+        const std::int32_t xGain = xGainField.Read(host);
         const PixelCoordinate px = MapXY(origin.OriginX, xGain, x);
         SetMappedPixel(canvas, px, py, vars.PointColour);
         ++stats.PointsDrawn;

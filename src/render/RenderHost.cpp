@@ -15,9 +15,4 @@ void RenderHost::ProcessMessages() {
     progress_();
 }
 
-std::string RenderHost::FieldText(Field field) const {
-    const auto it = fields_.find(field);
-    return it == fields_.end() ? std::string() : it->second;
-}
-
 }  // namespace kelvane::render

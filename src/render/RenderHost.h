@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
+#include <array>
 #include <optional>
 
 #include "RunHost.h"
@@ -14,7 +14,7 @@ class RenderHost : public RunHost {
 public:
     RenderHost(int width, int height) : width_(width), height_(height) {}
 
-    void SetField(Field field, std::string text) { fields_[field] = std::move(text); }
+    void SetField(Field field, std::string text) { fields_[Index(field)] = std::move(text); }
     void SetOrigin(OriginKind kind) { origin_ = kind; }
     void SetNoCentreLines(bool no) { noCentreLines_ = no; }
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
@@ -32,8 +32,8 @@ public:
     bool StopRequested() const override { return false; }
     void ClearStopRequested() override {}
     void Sleep(std::int32_t) override {}
-    std::string FieldText(Field field) const override;
-    void SetFieldText(Field field, const std::string& text) override { fields_[field] = text; }
+    std::string FieldText(Field field) const override { return fields_[Index(field)]; }
+    void SetFieldText(Field field, const std::string& text) override { fields_[Index(field)] = text; }
     OriginKind Origin() const override { return origin_; }
     bool NoCentreLines() const override { return noCentreLines_; }
     std::string RunOpenDialog() override { return {}; }
@@ -43,7 +43,8 @@ private:
     int width_;
     int height_;
     std::optional<Raster> canvas_;
-    std::map<Field, std::string> fields_;
+    static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+    std::array<std::string, static_cast<std::size_t>(Field::MaxSteps) + 1> fields_;
     OriginKind origin_ = OriginKind::Centre;
     bool noCentreLines_ = false;
     std::uint32_t seed_ = 0;
