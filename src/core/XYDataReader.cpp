@@ -66,6 +66,7 @@ bool XYDataReader::Refill() {
             textEnded_ = true;
             return false;
         }
+        consumedBefore_ += end_ - buffer_.data();
         pos_ = buffer_.data();
         scanStart_ = pos_;
         end_ = pos_ + n;

@@ -35,6 +35,8 @@ public:
     std::int64_t BadLine() const { return badLine_; }
     // The 1-based line of the reading position.
     std::int64_t Line() const { return line_; }
+    // Bytes of the text consumed so far.
+    std::int64_t Offset() const { return consumedBefore_ + (pos_ - buffer_.data()); }
 
 private:
     // Next byte of the text, or -1 at its end (end of file, Ctrl-Z or a read error). A NUL
@@ -70,6 +72,7 @@ private:
     std::int64_t line_ = 1;
     bool lastWasCarriageReturn_ = false;
 
+    std::int64_t consumedBefore_ = 0;  // bytes of the buffers before the current one
     std::vector<char> buffer_ = std::vector<char>(1, '\0');
     char* pos_ = buffer_.data();
     char* end_ = buffer_.data();
