@@ -1,0 +1,29 @@
+// Kelvane: a teaching tool for computational physics that plots XY data files and grows DLA
+// clusters point by point.
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "ErrorDisplay.h"
+#include "KelvaneApplication.h"
+#include "TForm1.h"
+#include "WindowSet.h"
+
+int main(int argc, char* argv[]) {
+    kelvane::gui::KelvaneApplication application(argc, argv);
+    try {
+        // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
+        QTranslator qtTexts;
+        if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QApplication::installTranslator(&qtTexts);
+
+        kelvane::gui::WindowSet windows;
+        windows.Form1().show();
+        QApplication::exec();
+    } catch (...) {
+        // Something went wrong before or outside every handler: shown, and the program ends.
+        kelvane::gui::ShowCurrentException();
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The program's fixed settings. It reads no configuration: these are compiled in.
+namespace kelvane::gui {
+
+// The application's title: the main window's caption and the caption of every error box.
+inline constexpr char ApplicationTitle[] = "Kelvane";
+
+// The About box's two links. Placeholders on reserved example domains until the course
+// publishes real ones.
+inline constexpr char ContactMailAddress[] = "kelvane@example.com";
+inline constexpr char CourseWebPageUrl[] = "https://example.org/kelvane/";
+
+}  // namespace kelvane::gui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+
+#include "Raster.h"
+
+namespace kelvane::gui {
+
+// The plot window's image: shows the raster that both runs draw into, one to one, and
+// repaints only what changed. Points may come far faster than the screen shows them, and every
+// repaint costs a flush to the window system, so changes are gathered and repainted at most
+// once per display frame; each change is on screen within about one frame.
+class PlotImage : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int DesignWidth = 810;
+    static constexpr int DesignHeight = 683;
+    static constexpr std::chrono::milliseconds FrameInterval{16};
+
+    explicit PlotImage(QWidget* parent);
+
+    // The raster, made white at the image's size on first use and kept from then on.
+    Raster& Canvas();
+    bool HasCanvas() const { return raster_.has_value(); }
+
+    // Takes what the raster changed since the last call into the pending repaint, and
+    // repaints it now if the last repaint is a frame ago, otherwise when that frame ends.
+    void CollectChanges();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void TakeDirtyRect();
+    void Repaint();
+
+    std::optional<Raster> raster_;
+    QImage image_;  // the raster's pixels, not a copy
+    QRect pending_;
+    QTimer frameEnd_;
+    std::chrono::steady_clock::time_point lastRepaint_{};
+};
+
+}  // namespace kelvane::gui

@@ -1,0 +1,46 @@
+#include "SavePictureDialog.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace kelvane::gui {
+
+const QString SavePictureDialog::JpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
+const QString SavePictureDialog::BmpFilter = QStringLiteral("Bitmaps (*.bmp)");
+
+SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
+    // The platform's own dialog would ignore the create prompt and cannot be driven by tests.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setNameFilters({JpegFilter, BmpFilter});
+    selectNameFilter(JpegFilter);
+    setDefaultSuffix(QStringLiteral("jpg"));
+}
+
+QString SavePictureDialog::Run() {
+    if (!lastName_.isEmpty()) selectFile(lastName_);
+    if (exec() != QDialog::Accepted) return {};
+    lastName_ = selectedFiles().value(0);
+    return lastName_;
+}
+
+PictureFormat SavePictureDialog::SelectedFormat() const {
+    return selectedNameFilter() == BmpFilter ? PictureFormat::Bmp : PictureFormat::Jpeg;
+}
+
+void SavePictureDialog::accept() {
+    // Asks before creating a file that does not exist yet; a No keeps the dialog open. An
+    // existing file is left to the dialog's own question about replacing it.
+    const QString name = selectedFiles().value(0);
+    const QFileInfo info(name);
+    if (!name.isEmpty() && !info.exists()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), QStringLiteral("%1 不存在。\n要创建这个文件吗？").arg(name),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) return;
+    }
+    QFileDialog::accept();
+}
+
+}  // namespace kelvane::gui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFileDialog>
+
+#include "SafeFileWriter.h"
+
+namespace kelvane::gui {
+
+// The save dialog of the picture export: two file types, JPEG first; it asks before replacing
+// a file and before creating one that does not exist yet. The chosen type, the last name and
+// the default extension stay with the object from one save to the next.
+class SavePictureDialog : public QFileDialog {
+    Q_OBJECT
+
+  public:
+    explicit SavePictureDialog(QWidget* parent);
+
+    static const QString JpegFilter;
+    static const QString BmpFilter;
+
+    // Runs the dialog on the name it returned last. Returns the chosen name, empty on Cancel.
+    QString Run();
+    // The format of the file type chosen in the dialog; the name's extension plays no part.
+    PictureFormat SelectedFormat() const;
+
+  public slots:
+    void accept() override;
+
+  private:
+    QString lastName_;
+};
+
+}  // namespace kelvane::gui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RunHost.h"
+
+namespace kelvane::gui {
+
+class TForm1;
+class TForm2;
+
+// The windows as the host of one run: the main window's fields, run lock and stop flag, the
+// plot window and its raster, and a message pump that keeps every window responsive.
+class WindowRunHost : public RunHost {
+  public:
+    WindowRunHost(TForm1& form1, TForm2& form2) : form1_(form1), form2_(form2) {}
+    // The last points of the run reach the screen within a frame, however the run ended.
+    ~WindowRunHost() override;
+    WindowRunHost(const WindowRunHost&) = delete;
+    WindowRunHost& operator=(const WindowRunHost&) = delete;
+
+    void SetPlotCaption(std::string_view caption) override;
+    void ShowPlotWindow() override;
+    int ImageWidth() const override;
+    int ImageHeight() const override;
+    Raster& Canvas() override;
+    void SetRunControlsEnabled(bool enabled) override;
+    void ProcessMessages() override;
+    bool StopRequested() const override;
+    void ClearStopRequested() override;
+    void Sleep(std::int32_t ms) override;
+    std::string FieldText(Field field) const override;
+    void SetFieldText(Field field, const std::string& text) override;
+    OriginKind Origin() const override;
+    bool NoCentreLines() const override;
+    std::string RunOpenDialog() override;
+    std::uint32_t RandomSeed() override;
+
+  private:
+    TForm1& form1_;
+    TForm2& form2_;
+};
+
+}  // namespace kelvane::gui

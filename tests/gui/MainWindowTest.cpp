@@ -1,0 +1,449 @@
+// The main window as a student meets it: its controls, menu, fonts, key filters, hints and the
+// Open command.
+#include <QAction>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+#include "LabeledEdit.h"
+#include "ModalAnswerer.h"
+#include "PlotImage.h"
+#include "RadioGroup.h"
+#include "TAboutBox.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TestWindows.h"
+
+using namespace kelvane::gui;
+using namespace kelvane::gui::testing;
+
+namespace {
+
+// The nearest ancestor with a name of the form's own (the tab control's inner stack has none).
+QString ParentName(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+            return p->objectName();
+    }
+    return {};
+}
+
+// What the old form showed as the control's caption: a labelled edit's label, a page's tab.
+QString CaptionOf(const TForm1& form, const QWidget* w) {
+    if (auto* edit = qobject_cast<const LabeledEdit*>(w)) return edit->EditLabel()->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    const int page = form.PageControl1->indexOf(const_cast<QWidget*>(w));
+    if (page >= 0) return form.PageControl1->tabText(page);
+    return {};
+}
+
+QString TextOf(const QWidget* w) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
+    return {};
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { windows_.emplace(); }
+    void cleanup() { windows_.reset(); }
+
+    void startUp();
+    void controls_data();
+    void controls();
+    void labelsBesideTheirFields_data();
+    void labelsBesideTheirFields();
+    void fonts_data();
+    void fonts();
+    void popupMenuItems_data();
+    void popupMenuItems();
+    void popupMenuOpensOn_data();
+    void popupMenuOpensOn();
+    void keyFilters_data();
+    void keyFilters();
+    void enterIsSwallowed_data();
+    void enterIsSwallowed();
+    void tabOrder();
+    void pathHintFollowsTheText();
+    void openKeepsTheLastConfirmedName();
+
+  private:
+    TForm1& Form() { return windows_->Form1(); }
+    QWidget* Control(const QString& name) { return Form().findChild<QWidget*>(name); }
+
+    std::optional<TestWindows> windows_;
+};
+
+void MainWindowTest::startUp() {
+    TForm1& form = Form();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Kelvane"));
+    QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form.pos(), QPoint(299, 139));
+    // The client area is the tab control and the panel side by side, and it stays so.
+    QCOMPARE(form.size(), QSize(441, 105));
+    form.resize(600, 300);
+    QCOMPARE(form.size(), QSize(441, 105));
+    QCOMPARE(form.StopRequested, 0);
+    // Only the main window shows; the export button is usable although nothing was drawn.
+    QVERIFY(!windows_->Form2().isVisible());
+    QVERIFY(!windows_->AboutBox().isVisible());
+    QVERIFY(form.SpeedButton2->isEnabled());
+    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
+    QCOMPARE(form.RadioGroup1->ItemIndex(), 0);
+    QVERIFY(!form.CheckBox1->isChecked());
+}
+
+void MainWindowTest::controls_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+
+    auto row = [](const char* name, const char* kind, const char* parent, QRect geometry,
+                  const QString& caption, const QString& text = {}) {
+        QTest::newRow(name) << kind << parent << geometry << caption << text;
+    };
+    row("PageControl1", "QTabWidget", "Form1", {0, 0, 241, 105}, {});
+    row("TabSheet1", "QWidget", "PageControl1", {}, "XY数据描点");
+    row("LabeledEdit1", "kelvane::gui::LabeledEdit", "TabSheet1", {6, 19, 107, 21}, "数据文件");
+    row("SpeedButton1", "QToolButton", "TabSheet1", {126, 18, 34, 22}, "打开");
+    row("RadioGroup1", "kelvane::gui::RadioGroup", "TabSheet1", {169, 8, 57, 66}, "原点位置");
+    row("SpeedButton3", "QToolButton", "TabSheet1", {8, 48, 33, 22}, "绘图");
+    row("SpeedButton10", "QToolButton", "TabSheet1", {71, 48, 33, 22}, "停止");
+    row("SpeedButton9", "QToolButton", "TabSheet1", {128, 48, 33, 22}, "关闭");
+    row("TabSheet2", "QWidget", "PageControl1", {}, "DLA演示");
+    row("Label1", "QLabel", "TabSheet2", {24, 1, 26, 13}, "点数");
+    row("Edit1", "QLineEdit", "TabSheet2", {20, 20, 53, 21}, {}, "2000");
+    row("LabeledEdit5", "kelvane::gui::LabeledEdit", "TabSheet2", {96, 20, 49, 21}, "边分割",
+        "200");
+    row("LabeledEdit6", "kelvane::gui::LabeledEdit", "TabSheet2", {169, 20, 53, 21}, "步长",
+        "10000");
+    row("SpeedButton4", "QToolButton", "TabSheet2", {24, 47, 41, 22}, "演示");
+    row("SpeedButton8", "QToolButton", "TabSheet2", {101, 47, 41, 22}, "停止");
+    row("SpeedButton7", "QToolButton", "TabSheet2", {177, 48, 41, 20}, "关闭");
+    row("Panel1", "QFrame", "Form1", {240, 0, 201, 105}, {});
+    row("GroupBox2", "QGroupBox", "Panel1", {1, 0, 200, 105}, "公共");
+    row("CheckBox1", "QCheckBox", "GroupBox2", {2, 30, 57, 17}, "无中线");
+    row("SpeedButton2", "QToolButton", "GroupBox2", {8, 62, 49, 25}, "图像输出");
+    row("LabeledEdit4", "kelvane::gui::LabeledEdit", "GroupBox2", {99, 23, 41, 22}, "速度", "100");
+    row("LabeledEdit2", "kelvane::gui::LabeledEdit", "GroupBox2", {99, 47, 41, 22}, " X增益",
+        "100");
+    row("LabeledEdit3", "kelvane::gui::LabeledEdit", "GroupBox2", {99, 71, 41, 22}, " Y增益",
+        "100");
+    row("SpeedButton5", "QToolButton", "GroupBox2", {151, 25, 41, 22}, "说明");
+    row("SpeedButton6", "QToolButton", "GroupBox2", {151, 69, 41, 22}, "退出");
+}
+
+void MainWindowTest::controls() {
+    QFETCH(QString, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget* control = Control(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(ParentName(control), parent);
+    if (!geometry.isNull()) QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(CaptionOf(Form(), control), caption);
+    QCOMPARE(TextOf(control), text);
+    // Speed buttons are never focused; everything else the user can type into or pick is.
+    if (qobject_cast<QToolButton*>(control)) QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+}
+
+void MainWindowTest::labelsBesideTheirFields_data() {
+    QTest::addColumn<bool>("above");
+    for (const char* name : {"LabeledEdit1", "LabeledEdit5", "LabeledEdit6"})
+        QTest::newRow(name) << true;
+    for (const char* name : {"LabeledEdit4", "LabeledEdit2", "LabeledEdit3"})
+        QTest::newRow(name) << false;
+}
+
+void MainWindowTest::labelsBesideTheirFields() {
+    QFETCH(bool, above);
+    Form().show();
+    auto* edit = qobject_cast<LabeledEdit*>(Control(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(edit);
+    const QRect label = edit->EditLabel()->geometry();
+    QCOMPARE(edit->EditLabel()->parentWidget(), edit->parentWidget());
+    if (above) {
+        QCOMPARE(label.left(), edit->x());
+        QCOMPARE(label.bottom() + 1 + LabeledEdit::LabelSpacing, edit->y());
+    } else {
+        QCOMPARE(label.right() + 1 + LabeledEdit::LabelSpacing, edit->x());
+        QVERIFY(label.top() >= edit->y() && label.bottom() <= edit->geometry().bottom());
+    }
+}
+
+void MainWindowTest::fonts_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    const QString kai = QStringLiteral("AR PL UKai CN");
+    const QString ming = QStringLiteral("AR PL UMing CN");
+    QTest::newRow("SpeedButton1") << kai << 11;
+    QTest::newRow("SpeedButton6") << kai << 11;
+    QTest::newRow("LabeledEdit4") << kai << 11;
+    QTest::newRow("LabeledEdit1Label") << kai << 11;
+    QTest::newRow("Label1") << ming << 13;
+    QTest::newRow("LabeledEdit5Label") << ming << 13;
+}
+
+void MainWindowTest::fonts() {
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QWidget* control = Control(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(control);
+    const QFontInfo font(control->font());
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pixelSize(), pixelSize);
+}
+
+void MainWindowTest::popupMenuItems_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("XY1") << "PopupMenu1" << 0 << "XY数据描点";
+    QTest::newRow("N1") << "XY1" << 0 << "打开(&O)";
+    QTest::newRow("N2") << "XY1" << 1 << "绘图(&P)";
+    QTest::newRow("N6") << "XY1" << 2 << "停止";
+    QTest::newRow("N7") << "XY1" << 3 << "关闭绘图窗口";
+    QTest::newRow("N3") << "XY1" << 4 << "输出(&S)";
+    QTest::newRow("DLA1") << "PopupMenu1" << 1 << "DLA演示";
+    QTest::newRow("D1") << "DLA1" << 0 << "演示(&D)";
+    QTest::newRow("N8") << "DLA1" << 1 << "停止";
+    QTest::newRow("N9") << "DLA1" << 2 << "关闭绘图窗口";
+    QTest::newRow("S1") << "DLA1" << 3 << "输出(&S)";
+    QTest::newRow("N4") << "PopupMenu1" << 2 << "说明(&H)";
+    QTest::newRow("N5") << "PopupMenu1" << 3 << "关闭(&C)";
+}
+
+void MainWindowTest::popupMenuItems() {
+    QFETCH(QString, menu);
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    auto* owner = Form().findChild<QMenu*>(menu);
+    QVERIFY(owner);
+    const QList<QAction*> items = owner->actions();
+    QVERIFY(position < items.size());
+    QAction* item = items[position];
+    // A submenu is named by its menu, a command by its item.
+    const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
+    QCOMPARE(name, QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(item->text(), caption);
+    QVERIFY(item->isEnabled());
+}
+
+void MainWindowTest::popupMenuOpensOn_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("TabSheet1") << true;
+    QTest::newRow("GroupBox2") << true;
+    QTest::newRow("Image1") << true;
+    QTest::newRow("TabSheet2") << false;
+}
+
+void MainWindowTest::popupMenuOpensOn() {
+    QFETCH(bool, opens);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+    QWidget* source = name == QLatin1String("Image1") ? windows_->Form2().Image1 : Control(name);
+    QVERIFY(source);
+    source->window()->show();
+    Form().PageControl1->setCurrentWidget(name == QLatin1String("TabSheet2") ? Form().TabSheet2
+                                                                             : Form().TabSheet1);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3),
+                            source->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(source, &click);
+    QCOMPARE(Form().PopupMenu1->isVisible(), opens);
+    Form().PopupMenu1->hide();
+}
+
+void MainWindowTest::keyFilters_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+
+    const int bs = Qt::Key_Backspace;
+    // The speed and the gains take a sign and a full stop; the counts neither.
+    QTest::newRow("speed letter") << "LabeledEdit4"
+                                  << "1" << int(Qt::Key_A) << "a"
+                                  << "1";
+    QTest::newRow("speed minus") << "LabeledEdit4"
+                                 << "1" << int(Qt::Key_Minus) << "-"
+                                 << "1-";
+    QTest::newRow("speed stop") << "LabeledEdit4"
+                                << "1" << int(Qt::Key_Period) << "."
+                                << "1.";
+    QTest::newRow("x gain plus") << "LabeledEdit2"
+                                 << "" << int(Qt::Key_Plus) << "+"
+                                 << "+";
+    QTest::newRow("y gain letter") << "LabeledEdit3"
+                                   << "5" << int(Qt::Key_E) << "e"
+                                   << "5";
+    QTest::newRow("y gain digit") << "LabeledEdit3"
+                                  << "5" << int(Qt::Key_0) << "0"
+                                  << "50";
+    QTest::newRow("count minus") << "Edit1"
+                                 << "2" << int(Qt::Key_Minus) << "-"
+                                 << "2";
+    QTest::newRow("edges stop") << "LabeledEdit5"
+                                << "2" << int(Qt::Key_Period) << "."
+                                << "2";
+    QTest::newRow("steps plus") << "LabeledEdit6"
+                                << "" << int(Qt::Key_Plus) << "+"
+                                << "+";
+    QTest::newRow("count digit") << "Edit1"
+                                 << "2" << int(Qt::Key_9) << "9"
+                                 << "29";
+    QTest::newRow("speed backspace") << "LabeledEdit4"
+                                     << "12" << bs << "\b"
+                                     << "1";
+    QTest::newRow("steps backspace") << "LabeledEdit6"
+                                     << "12" << bs << "\b"
+                                     << "1";
+    QTest::newRow("speed space") << "LabeledEdit4"
+                                 << "1" << int(Qt::Key_Space) << " "
+                                 << "1";
+    // A character outside ASCII was two bytes of 128 and above on the old platform: refused.
+    QTest::newRow("speed chinese") << "LabeledEdit4"
+                                   << "1" << int(Qt::Key_unknown) << "五"
+                                   << "1";
+    QTest::newRow("count fullwidth digit") << "Edit1"
+                                           << "1" << int(Qt::Key_unknown) << "１"
+                                           << "1";
+    // Ctrl+letters type control characters; paste by keyboard is one of them.
+    QTest::newRow("speed ctrl-v") << "LabeledEdit4"
+                                  << "1" << int(Qt::Key_V) << "\x16"
+                                  << "1";
+    // Keys that type nothing still edit.
+    QTest::newRow("count delete") << "Edit1"
+                                  << "12" << int(Qt::Key_Delete) << "\x7f"
+                                  << "2";
+}
+
+void MainWindowTest::keyFilters() {
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    QVERIFY(edit);
+    QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
+    edit->setText(before);
+    edit->setCursorPosition(key == Qt::Key_Delete ? 0 : int(before.size()));
+    const auto modifiers = typed == QLatin1String("\x16") ? Qt::ControlModifier : Qt::NoModifier;
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(key), typed, modifiers);
+    QCOMPARE(edit->text(), after);
+}
+
+void MainWindowTest::enterIsSwallowed_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* name :
+         {"LabeledEdit4", "LabeledEdit2", "LabeledEdit3", "Edit1", "LabeledEdit5", "LabeledEdit6"})
+        QTest::newRow(name) << name;
+}
+
+void MainWindowTest::enterIsSwallowed() {
+    QFETCH(QString, field);
+    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    QVERIFY(edit);
+    QSignalSpy entered(edit, &QLineEdit::returnPressed);
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
+    QCOMPARE(entered.count(), 0);
+}
+
+void MainWindowTest::tabOrder() {
+    TForm1& form = Form();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // The XY page first, then the group; the DLA page's fields when that page is shown.
+    form.LabeledEdit1->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    const QString radio = form.RadioGroup1->Items().value(0)->objectName();
+    QCOMPARE(visited,
+             (QStringList{radio, "LabeledEdit4", "LabeledEdit2", "LabeledEdit3", "CheckBox1"}));
+
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    form.Edit1->setFocus();
+    visited.clear();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, (QStringList{"LabeledEdit5", "LabeledEdit6", "LabeledEdit4"}));
+}
+
+void MainWindowTest::pathHintFollowsTheText() {
+    TForm1& form = Form();
+    QCOMPARE(form.LabeledEdit1->toolTip(), QStringLiteral("原始数据路径"));
+    QCOMPARE(form.LabeledEdit4->toolTip(), QStringLiteral("数字越大，产生的速度越快"));
+    form.show();
+    form.LabeledEdit1->setText(QStringLiteral("/data/run 1/points.txt"));
+    QTest::mouseMove(form.LabeledEdit1, QPoint(5, 5));
+    QTRY_COMPARE(form.LabeledEdit1->toolTip(), QStringLiteral("/data/run 1/points.txt"));
+}
+
+void MainWindowTest::openKeepsTheLastConfirmedName() {
+    TForm1& form = Form();
+    QTemporaryDir dir;
+    const QString fileA = WriteFile(dir.filePath(QStringLiteral("a.txt")), "1 2\n");
+    ModalAnswerer answer;
+    QString openedOn;
+
+    // Never confirmed: Cancel empties the path and its hint.
+    form.LabeledEdit1->setText(QStringLiteral("typed.txt"));
+    answer.Then(ModalAnswerer::Reject());
+    form.SpeedButton1->click();
+    QCOMPARE(form.LabeledEdit1->text(), QString());
+    QCOMPARE(form.LabeledEdit1->toolTip(), QString());
+
+    answer.Then(ModalAnswerer::AcceptFileName(fileA));
+    form.N1->trigger();
+    QCOMPARE(form.LabeledEdit1->text(), fileA);
+    QCOMPARE(form.LabeledEdit1->toolTip(), fileA);
+
+    // A typed path gives way to the last confirmed name when the dialog is cancelled, and the
+    // dialog opens on that name.
+    form.LabeledEdit1->setText(dir.filePath(QStringLiteral("b.txt")));
+    answer.Then([&openedOn](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        openedOn = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    form.SpeedButton1->click();
+    QCOMPARE(openedOn, fileA);
+    QCOMPARE(form.LabeledEdit1->text(), fileA);
+    QVERIFY(answer.AllAnswered());
+    QCOMPARE(answer.Unexpected(), 0);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

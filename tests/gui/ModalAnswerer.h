@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <queue>
+
+class QWidget;
+
+namespace kelvane::gui::testing {
+
+// Answers the modal dialogs of a test in the order they come up, the way a person would: it
+// watches QApplication::activeModalWidget() and hands each new one to the next answer. A
+// dialog that comes up with no answer left is counted as unexpected and cancelled, so a test
+// never hangs on it.
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+
+  public:
+    using Answer = std::function<void(QWidget* dialog)>;
+
+    ModalAnswerer();
+    ~ModalAnswerer() override;
+
+    void Then(Answer answer);
+    bool AllAnswered() const { return answers_.empty(); }
+    int Unexpected() const { return unexpected_; }
+
+    // Answers for the usual cases.
+    // Types the name into a file dialog and presses its accept button.
+    static Answer AcceptFileName(const QString& name, const QString& nameFilter = {});
+    static Answer Reject();
+    // Presses the message box's button of that role (QMessageBox::Yes, No, Ok).
+    static Answer Press(int standardButton);
+
+  private:
+    void Poll();
+
+    QTimer poll_;
+    std::queue<Answer> answers_;
+    QPointer<QWidget> answered_;  // answered and not finished yet
+    int unexpected_ = 0;
+};
+
+}  // namespace kelvane::gui::testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+#include "WindowSet.h"
+
+namespace kelvane::gui::testing {
+
+// A fresh set of the three windows for one test; destroyed with it, so no window outlives
+// the test.
+class TestWindows {
+  public:
+    TestWindows() : windows_(std::make_unique<WindowSet>()) {}
+
+    TForm1& Form1() const { return windows_->Form1(); }
+    TForm2& Form2() const { return windows_->Form2(); }
+    TAboutBox& AboutBox() const { return windows_->AboutBox(); }
+
+    // DLA fields for a small, fast run: no delay at speed "1000", gains 1 so every particle
+    // lands on the plot.
+    void SetDlaFields(const QString& particles, const QString& speed = QStringLiteral("1000"),
+                      const QString& edgeCells = QStringLiteral("40"));
+    // Starts a small DLA run and returns when it has ended, with the plot window shown.
+    void RunSmallDla(const QString& particles = QStringLiteral("20"));
+
+  private:
+    std::unique_ptr<WindowSet> windows_;
+};
+
+// Writes the bytes to the file; returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace kelvane::gui::testing
