@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <limits>
-#include <new>
 
 #include "Exception.h"
 
@@ -48,13 +47,8 @@ Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
         bytes > std::numeric_limits<std::size_t>::max())
         throw Exception("Out of memory");
     stride_ = 2 * edgeCells + 1;
-    try {
-        cells_.assign(static_cast<std::size_t>(bytes / sizeof(float)), 0.0f);
-    } catch (const std::bad_alloc&) {
-        throw Exception("Out of memory");
-    } catch (const std::length_error&) {
-        throw Exception("Out of memory");
-    }
+    cells_.reset(static_cast<float*>(std::calloc(static_cast<std::size_t>(bytes / sizeof(float)), sizeof(float))));
+    if (!cells_) throw Exception("Out of memory");
 }
 
 }  // namespace kelvane

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace kelvane {
 
@@ -17,10 +18,10 @@ public:
     std::int32_t Stride() const { return stride_; }
     // The cell of (x, y); x is the first index.
     const float* Cell(std::int32_t x, std::int32_t y) const {
-        return cells_.data() + static_cast<std::int64_t>(x + edge_) * stride_ + (y + edge_);
+        return cells_.get() + static_cast<std::int64_t>(x + edge_) * stride_ + (y + edge_);
     }
     bool Occupied(std::int32_t x, std::int32_t y) const { return *Cell(x, y) == 1.0f; }
-    void Occupy(std::int32_t x, std::int32_t y) { cells_[Cell(x, y) - cells_.data()] = 1.0f; }
+    void Occupy(std::int32_t x, std::int32_t y) { cells_[Cell(x, y) - cells_.get()] = 1.0f; }
 
     // Bytes the lattice of this half-size needs, or 0 when that does not fit in 64 bits.
     static std::uint64_t BytesNeeded(std::int32_t edgeCells);
@@ -28,7 +29,9 @@ public:
 private:
     std::int32_t edge_;
     std::int32_t stride_;
-    std::vector<float> cells_;
+    // Zeroed by calloc: a large lattice comes as untouched zero pages, so only the cells that
+    // walkers reach cost time and memory.
+    std::unique_ptr<float[], decltype(&std::free)> cells_{nullptr, &std::free};
 };
 
 }  // namespace kelvane
