@@ -38,8 +38,4 @@ std::optional<std::string> ApplyDelayRule(const std::string& speedText, std::int
     return std::nullopt;
 }
 
-TColor ColourForPoint(std::int64_t n) {
-    return PointColourCycle[static_cast<std::size_t>((n / 100) % 7)];
-}
-
 }  // namespace kelvane

@@ -48,7 +48,9 @@ std::optional<std::string> ApplyDelayRule(const std::string& speedText, std::int
 
 // Point n's colour: entry (n div 100) mod 7 of the cycle, so the first block holds 99 points
 // because n starts at 1.
-TColor ColourForPoint(std::int64_t n);
+inline TColor ColourForPoint(std::int64_t n) {
+    return PointColourCycle[static_cast<std::size_t>((n / 100) % 7)];
+}
 
 // A pixel position before truncation; extended precision holds gain x single value exactly.
 using PixelCoordinate = long double;
@@ -66,23 +68,27 @@ inline PixelCoordinate MapLattice(float origin, std::int32_t gain, std::int32_t 
     return static_cast<long double>(origin) + static_cast<long double>(product);
 }
 
-// Truncation toward zero of a value in (-1, 2^31). A direct long double to int conversion
-// switches the x87 rounding mode twice, which costs more than the rest of a point's drawing;
-// via double the result is off by at most one, and one comparison mends that.
-inline int TruncateOnRaster(long double v) {
-    if (v <= 0) return 0;
-    int i = static_cast<int>(static_cast<double>(v));
-    if (static_cast<long double>(i) > v) --i;
-    return i;
+// The raster index of a position along an axis of `size` pixels: its truncation toward zero,
+// or false when that lies off the raster, the position is not finite or is a NaN. The test runs
+// on the nearest double, which is cheap; rounding to double can only mislead where it lands
+// exactly on -1, on size or on a whole number, and there the exact value decides.
+inline bool RasterIndex(long double v, int size, int& index) {
+    const double d = static_cast<double>(v);
+    if (!(d > -1.0 && d < size)) {
+        if (!(d == -1.0 || d == size) || !(v > -1 && v < size)) return false;
+    }
+    int i = d <= 0 ? 0 : static_cast<int>(d);
+    if (i > 0 && static_cast<double>(i) == d && v < static_cast<long double>(i)) --i;
+    index = i;
+    return true;
 }
 
 // Sets the pixel at the truncated position; a position that is not finite or lies outside the
 // raster sets nothing.
 inline void SetMappedPixel(Raster& raster, PixelCoordinate px, PixelCoordinate py, TColor colour) {
-    // Truncation toward zero maps (-1, W) onto 0..W-1; anything else is off the raster. Written
-    // so that a NaN or an infinity fails the test too.
-    if (!(px > -1 && py > -1 && px < raster.Width() && py < raster.Height())) return;
-    raster.SetPixel(TruncateOnRaster(px), TruncateOnRaster(py), colour);
+    int x, y;
+    if (RasterIndex(px, raster.Width(), x) && RasterIndex(py, raster.Height(), y))
+        raster.SetPixel(x, y, colour);
 }
 
 }  // namespace kelvane

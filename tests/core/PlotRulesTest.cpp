@@ -119,10 +119,35 @@ TEST(Mapping, SetsNothingOffTheRasterOrForNonFinitePositions) {
         SetMappedPixel(raster, px, py, clRed);
         EXPECT_TRUE(raster.TakeDirtyRect().Empty()) << static_cast<double>(px) << ", " << static_cast<double>(py);
     }
-    // Just inside: -0.5 truncates to 0 and 809.9 to 809.
+    // Just inside: -0.5 truncates to 0 and 682.9 to 682.
     Raster raster(810, 683);
     SetMappedPixel(raster, -0.5L, 682.9L, clRed);
     EXPECT_EQ(raster.Pixel(0, 682), clRed);
+}
+
+TEST(Mapping, TruncatesExactlyWhereDoublePrecisionWouldRoundOntoAWholeNumber) {
+    // Positions a little off a whole number or an edge, exact in extended precision but rounded
+    // onto it in double: the extended value must still decide.
+    const long double tiny = 0x1p-60L;  // near 0 and 1
+    const long double small = 0x1p-50L;  // near 395 and 810
+    struct Case {
+        long double position;
+        bool inside;
+        int index;
+    };
+    const Case cases[] = {
+        {395 - small, true, 394}, {395 + small, true, 395}, {395, true, 395},
+        {-1 + tiny, true, 0},     {-1, false, 0},           {-tiny, true, 0},
+        {1 - tiny, true, 0},      {810 - small, true, 809}, {810, false, 0},
+        {809, true, 809},        {-0.0L, true, 0},
+    };
+    for (const auto& c : cases) {
+        int index = -7;
+        EXPECT_EQ(RasterIndex(c.position, 810, index), c.inside) << static_cast<double>(c.position);
+        if (c.inside) {
+            EXPECT_EQ(index, c.index) << static_cast<double>(c.position);
+        }
+    }
 }
 
 TEST(Mapping, LatticeGainProductsWrapAs32Bits) {
