@@ -1,0 +1,196 @@
+// The plot window: its close handling, where it shows, its fixed size, and how the picture
+// reaches the screen while a run draws it.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+#include <vector>
+
+#include "LabeledEdit.h"
+#include "PlotImage.h"
+#include "RadioGroup.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TestWindows.h"
+
+using namespace kelvane::gui;
+using namespace kelvane::gui::testing;
+
+namespace {
+
+// Records the image's repaints with the time they came, measured from its start.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget* image) {
+        image->installEventFilter(this);
+        clock_.start();
+    }
+
+    struct Paint {
+        qint64 ms;
+        QRect rect;
+    };
+    std::vector<Paint> paints;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints.push_back({clock_.elapsed(), static_cast<QPaintEvent*>(event)->rect()});
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+};
+
+}  // namespace
+
+class PlotWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() { windows_.emplace(); }
+    void cleanup() { windows_.reset(); }
+
+    void closeHandling_data();
+    void closeHandling();
+    void centredFirstThenWhereLeft();
+    void sizeIsFixed();
+    void fastPointsAreGatheredPerFrame();
+    void lastPointReachesTheScreen_data();
+    void lastPointReachesTheScreen();
+
+  private:
+    // Plots count points at the speed, the last of them at LastPoint.
+    void PlotPoints(int count, const QString& speed);
+    static constexpr QPoint LastPoint{745, 565};
+    QTemporaryDir dir_;
+
+    TForm1& Form() { return windows_->Form1(); }
+    TForm2& Plot() { return windows_->Form2(); }
+
+    std::optional<TestWindows> windows_;
+};
+
+void PlotWindowTest::closeHandling_data() {
+    QTest::addColumn<bool>("shownBefore");
+    QTest::addColumn<bool>("hiddenBefore");
+    QTest::addColumn<bool>("byCommand");
+    QTest::newRow("close box of the shown window") << true << false << false;
+    QTest::newRow("Close command, window shown") << true << false << true;
+    QTest::newRow("Close command, never shown") << false << false << true;
+    // Qt sends no close event to a window that was shown and hidden; the handling runs anyway.
+    QTest::newRow("Close command, window closed already") << true << true << true;
+}
+
+void PlotWindowTest::closeHandling() {
+    QFETCH(bool, shownBefore);
+    QFETCH(bool, hiddenBefore);
+    QFETCH(bool, byCommand);
+    TForm1& form = Form();
+    if (shownBefore) windows_->RunSmallDla();
+    if (hiddenBefore) form.SpeedButton9->click();
+    form.SpeedButton2->setEnabled(true);
+    form.StopRequested = 0;
+
+    if (byCommand)
+        form.SpeedButton7->click();
+    else
+        Plot().close();
+
+    QVERIFY(!Plot().isVisible());
+    QVERIFY(!form.SpeedButton2->isEnabled());
+    QCOMPARE(form.StopRequested, 1);
+    // The menu's export items keep their state: they differ from the button from now on.
+    QVERIFY(form.N3->isEnabled());
+    QVERIFY(form.S1->isEnabled());
+}
+
+void PlotWindowTest::centredFirstThenWhereLeft() {
+    windows_->RunSmallDla();
+    const QRect screen = Plot().screen()->geometry();
+    const QRect frame = Plot().frameGeometry();
+    // Placed before its first show, when the frame's size is not known yet: off by at most
+    // the frame. Clamped to the screen's top left when the window is the larger.
+    const QSize slack = frame.size() - Plot().size();
+    QVERIFY(qAbs(frame.x() - std::max(0, (screen.width() - frame.width()) / 2)) <= slack.width());
+    QVERIFY(qAbs(frame.y() - std::max(0, (screen.height() - frame.height()) / 2)) <=
+            slack.height());
+
+    Plot().move(40, 50);
+    Form().SpeedButton7->click();
+    windows_->RunSmallDla();
+    QVERIFY(Plot().isVisible());
+    QCOMPARE(Plot().pos(), QPoint(40, 50));
+}
+
+void PlotWindowTest::sizeIsFixed() {
+    windows_->RunSmallDla();
+    QCOMPARE(Plot().Image1->size(), QSize(810, 683));
+    QCOMPARE(Plot().size(), QSize(810, 683));
+    Plot().resize(1000, 400);
+    QCOMPARE(Plot().size(), QSize(810, 683));
+    QVERIFY(!(Plot().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(Plot().windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+void PlotWindowTest::fastPointsAreGatheredPerFrame() {
+    // Thousands of points at no delay: far more than one per frame.
+    PlotPoints(4000, QStringLiteral("1001"));  // shows the window
+    PaintRecorder recorder(Plot().Image1);
+    QElapsedTimer clock;
+    clock.start();
+    PlotPoints(4000, QStringLiteral("1001"));
+    const qint64 runMs = clock.elapsed();
+    // At most one repaint a frame, with room for what the window system adds.
+    QVERIFY2(
+        recorder.paints.size() <= std::size_t(runMs / 16 + 4),
+        qPrintable(QStringLiteral("%1 paints in %2 ms").arg(recorder.paints.size()).arg(runMs)));
+}
+
+void PlotWindowTest::lastPointReachesTheScreen_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("speed");
+    QTest::newRow("no delay") << 4000 << "1001";
+    QTest::newRow("a frame and more per point") << 3 << "50";
+}
+
+void PlotWindowTest::lastPointReachesTheScreen() {
+    // No pump follows the last point: the file ends right after its last number.
+    QFETCH(int, points);
+    QFETCH(QString, speed);
+    PlotPoints(1, QStringLiteral("1001"));  // shows the window
+    PaintRecorder recorder(Plot().Image1);
+    PlotPoints(points, speed);
+    const std::size_t paintsDuringRun = recorder.paints.size();
+    QVERIFY(Plot().Image1->Canvas().Pixel(LastPoint.x(), LastPoint.y()) != kelvane::clWhite);
+    auto lastPointPainted = [&] {
+        for (std::size_t i = paintsDuringRun; i < recorder.paints.size(); ++i)
+            if (recorder.paints[i].rect.contains(LastPoint)) return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lastPointPainted(), 200);
+}
+
+void PlotWindowTest::PlotPoints(int count, const QString& speed) {
+    QByteArray data;
+    for (int i = 1; i < count; ++i) data += QByteArray::number(i % 700) + " 1\n";
+    data += "735 100";  // through the lower-left origin (10, 665) at gains 1: LastPoint
+    TForm1& form = Form();
+    form.LabeledEdit1->setText(WriteFile(dir_.filePath(QStringLiteral("points.txt")), data));
+    form.RadioGroup1->findChild<QAbstractButton*>(QStringLiteral("RadioGroup1Item1"))->click();
+    form.LabeledEdit2->setText(QStringLiteral("1"));
+    form.LabeledEdit3->setText(QStringLiteral("1"));
+    form.LabeledEdit4->setText(speed);
+    form.SpeedButton3->click();
+}
+
+QTEST_MAIN(PlotWindowTest)
+#include "PlotWindowTest.moc"
