@@ -1,0 +1,44 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A connection to the X server with what a test needs from outside a program: find a window by
+// its title, read pixels off the screen, and send mouse and key events as a user would.
+class XDisplaySession {
+public:
+    XDisplaySession();
+    ~XDisplaySession();
+    XDisplaySession(const XDisplaySession&) = delete;
+    XDisplaySession& operator=(const XDisplaySession&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+
+    struct Placement {
+        Window window;
+        int x, y;  // the top-left corner of its client area on the screen
+        int width, height;
+    };
+    // A viewable top-level window with exactly this title, waiting up to `timeout` for it.
+    std::optional<Placement> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+
+    // 0x00RRGGBB of a screen pixel.
+    std::uint32_t ScreenPixel(int x, int y);
+
+    // Writes a part of the screen as a binary PPM, to look at when a check fails.
+    bool SaveScreen(const std::string& path, int x, int y, int width, int height);
+
+    void Click(int x, int y, unsigned button = 1);
+    // A key by its keysym name ("Down", "Return", "d").
+    void PressKey(const char* name);
+
+private:
+    std::optional<Placement> FindWindow(Window parent, const std::string& title);
+    std::string TitleOf(Window window);
+
+    Display* display_ = nullptr;
+};
