@@ -115,14 +115,7 @@ void PlotWindowTest::closeHandling() {
 
 void PlotWindowTest::centredFirstThenWhereLeft() {
     windows_->RunSmallDla();
-    const QRect screen = Plot().screen()->geometry();
-    const QRect frame = Plot().frameGeometry();
-    // Placed before its first show, when the frame's size is not known yet: off by at most
-    // the frame. Clamped to the screen's top left when the window is the larger.
-    const QSize slack = frame.size() - Plot().size();
-    QVERIFY(qAbs(frame.x() - std::max(0, (screen.width() - frame.width()) / 2)) <= slack.width());
-    QVERIFY(qAbs(frame.y() - std::max(0, (screen.height() - frame.height()) / 2)) <=
-            slack.height());
+    QVERIFY(CentredOnScreen(Plot()));
 
     Plot().move(40, 50);
     Form().SpeedButton7->click();

@@ -2,7 +2,11 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 
 #include "LabeledEdit.h"
 #include "TForm1.h"
@@ -23,6 +27,16 @@ void TestWindows::SetDlaFields(const QString& particles, const QString& speed,
 void TestWindows::RunSmallDla(const QString& particles) {
     SetDlaFields(particles);
     Form1().SpeedButton4->click();
+}
+
+bool CentredOnScreen(const QWidget& window) {
+    const QRect screen = window.screen()->geometry();
+    const QRect frame = window.frameGeometry();
+    const QSize slack = frame.size() - window.size();
+    const int x = std::max(0, (screen.width() - frame.width()) / 2);
+    const int y = std::max(0, (screen.height() - frame.height()) / 2);
+    return std::abs(frame.x() - screen.x() - x) <= slack.width() &&
+           std::abs(frame.y() - screen.y() - y) <= slack.height();
 }
 
 QString WriteFile(const QString& path, const QByteArray& bytes) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 #include "WindowSet.h"
 
 namespace kelvane::gui::testing {
@@ -28,6 +30,11 @@ class TestWindows {
   private:
     std::unique_ptr<WindowSet> windows_;
 };
+
+// Whether the window is centred on its screen as the old library placed windows there:
+// ((screen - window) div 2, clamped to 0) for the outer size. Windows are placed before their
+// first show, when the frame's size is not known yet, so they may be off by the frame.
+bool CentredOnScreen(const QWidget& window);
 
 // Writes the bytes to the file; returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,247 @@
+// Saving the picture: the save dialog's file types and what it remembers, its two questions,
+// and the cases where nothing is saved.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+#include "ModalAnswerer.h"
+#include "SavePictureDialog.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TestWindows.h"
+
+using namespace kelvane::gui;
+using namespace kelvane::gui::testing;
+
+namespace {
+
+const QByteArray JpegStart("\xFF\xD8\xFF", 3);
+const QByteArray BmpStart("BM");
+
+QByteArray Head(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(3);
+}
+
+}  // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        windows_.emplace();
+        dir_.emplace();
+    }
+    void cleanup() {
+        windows_.reset();
+        dir_.reset();
+    }
+
+    void nothingWhilePlotHidden_data();
+    void nothingWhilePlotHidden();
+    void plotClosedWhileDialogOpen();
+    void formatFollowsTheType_data();
+    void formatFollowsTheType();
+    void dialogRemembersTypeNameAndExtension();
+    void questions_data();
+    void questions();
+    void fileThatCannotBeCreated();
+
+  private:
+    TForm1& Form() { return windows_->Form1(); }
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    bool DirEmpty() const { return QDir(dir_->path()).isEmpty(); }
+
+    std::optional<TestWindows> windows_;
+    std::optional<QTemporaryDir> dir_;
+};
+
+void ExportTest::nothingWhilePlotHidden_data() {
+    QTest::addColumn<bool>("drawnBefore");
+    QTest::addColumn<QString>("command");
+    // The button is enabled from start-up on, before anything was drawn.
+    QTest::newRow("start-up, export button") << false << "SpeedButton2";
+    // Closing the plot window leaves the menu items enabled.
+    QTest::newRow("plot closed, XY menu") << true << "N3";
+    QTest::newRow("plot closed, DLA menu") << true << "S1";
+}
+
+void ExportTest::nothingWhilePlotHidden() {
+    QFETCH(bool, drawnBefore);
+    QFETCH(QString, command);
+    if (drawnBefore) {
+        windows_->RunSmallDla();
+        Form().SpeedButton7->click();
+    }
+    ModalAnswerer answer;
+    if (auto* button = Form().findChild<QToolButton*>(command))
+        button->click();
+    else
+        Form().findChild<QAction*>(command)->trigger();
+    QCOMPARE(answer.Unexpected(), 0);
+}
+
+void ExportTest::plotClosedWhileDialogOpen() {
+    windows_->RunSmallDla();
+    ModalAnswerer answer;
+    answer.Then([this](QWidget* dialog) {
+        windows_->Form2().close();
+        ModalAnswerer::AcceptFileName(Path(QStringLiteral("late.jpg")))(dialog);
+    });
+    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
+    Form().SpeedButton2->click();
+    QVERIFY(answer.AllAnswered());
+    QVERIFY(DirEmpty());
+}
+
+void ExportTest::formatFollowsTheType_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QByteArray>("start");
+    const QString jpeg = SavePictureDialog::JpegFilter;
+    const QString bmp = SavePictureDialog::BmpFilter;
+    QTest::newRow("bitmaps named .jpg") << bmp << "a.jpg"
+                                        << "a.jpg" << BmpStart;
+    QTest::newRow("jpeg named .bmp") << jpeg << "a.bmp"
+                                     << "a.bmp" << JpegStart;
+    QTest::newRow("jpeg, no extension") << jpeg << "a"
+                                        << "a.jpg" << JpegStart;
+    // The first save's default extension is .jpg whatever type is chosen.
+    QTest::newRow("bitmaps, no extension") << bmp << "a"
+                                           << "a.jpg" << BmpStart;
+}
+
+void ExportTest::formatFollowsTheType() {
+    QFETCH(QString, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(QByteArray, start);
+    windows_->RunSmallDla();
+    ModalAnswerer answer;
+    answer.Then(ModalAnswerer::AcceptFileName(Path(typed), type));
+    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));  // create it
+    Form().SpeedButton2->click();
+    QVERIFY(answer.AllAnswered());
+    QVERIFY(Head(Path(saved)).startsWith(start));
+}
+
+void ExportTest::dialogRemembersTypeNameAndExtension() {
+    windows_->RunSmallDla();
+    ModalAnswerer answer;
+    QString openedType, openedName, openedSuffix;
+    auto record = [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        openedType = dialog->selectedNameFilter();
+        openedName = dialog->selectedFiles().value(0);
+        openedSuffix = dialog->defaultSuffix();
+    };
+    auto save = [&](const QString& typed, const QString& type) {
+        answer.Then([&, typed, type](QWidget* w) {
+            record(w);
+            ModalAnswerer::AcceptFileName(Path(typed), type)(w);
+        });
+        answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
+        Form().N3->trigger();
+    };
+
+    save(QStringLiteral("first.bmp"), SavePictureDialog::BmpFilter);
+    QCOMPARE(openedType, SavePictureDialog::JpegFilter);
+    QCOMPARE(openedSuffix, QStringLiteral("jpg"));
+
+    // The second save opens with the first one's type and name, and a name without an
+    // extension takes the extension of that type.
+    save(QStringLiteral("second"), QString());
+    QCOMPARE(openedType, SavePictureDialog::BmpFilter);
+    QCOMPARE(openedName, Path(QStringLiteral("first.bmp")));
+    QCOMPARE(openedSuffix, QStringLiteral("bmp"));
+    QVERIFY(Head(Path(QStringLiteral("second.bmp"))).startsWith(BmpStart));
+
+    // The default extension is the previous save's: a JPEG chosen now still gets ".bmp".
+    save(QStringLiteral("third"), SavePictureDialog::JpegFilter);
+    QVERIFY(Head(Path(QStringLiteral("third.bmp"))).startsWith(JpegStart));
+
+    answer.Then([&](QWidget* w) {
+        record(w);
+        ModalAnswerer::Reject()(w);
+    });
+    Form().S1->trigger();
+    QCOMPARE(openedType, SavePictureDialog::JpegFilter);
+    QCOMPARE(openedSuffix, QStringLiteral("jpg"));
+    QVERIFY(answer.AllAnswered());
+    QCOMPARE(answer.Unexpected(), 0);
+}
+
+void ExportTest::questions_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("new file, create") << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("new file, do not create") << false << int(QMessageBox::No) << false;
+    QTest::newRow("existing file, replace") << true << int(QMessageBox::Yes) << true;
+    QTest::newRow("existing file, do not replace") << true << int(QMessageBox::No) << false;
+}
+
+void ExportTest::questions() {
+    QFETCH(bool, exists);
+    QFETCH(int, reply);
+    QFETCH(bool, saved);
+    const QString path = Path(QStringLiteral("picture.jpg"));
+    if (exists) WriteFile(path, "old");
+    windows_->RunSmallDla();
+    ModalAnswerer answer;
+    QString question;
+    answer.Then(ModalAnswerer::AcceptFileName(path));
+    answer.Then([&question, reply](QWidget* w) {
+        question = qobject_cast<QMessageBox*>(w)->text();
+        ModalAnswerer::Press(reply)(w);
+    });
+    // A refusal keeps the dialog open; it is then cancelled.
+    bool stillOpen = false;
+    if (!saved) {
+        answer.Then([&stillOpen](QWidget* w) {
+            stillOpen = qobject_cast<QFileDialog*>(w) != nullptr;
+            ModalAnswerer::Reject()(w);
+        });
+    }
+    Form().SpeedButton2->click();
+    QVERIFY(answer.AllAnswered());
+    QCOMPARE(answer.Unexpected(), 0);
+    QVERIFY(question.contains(QStringLiteral("picture.jpg")));
+    QCOMPARE(stillOpen, !saved);
+    if (saved)
+        QVERIFY(Head(path).startsWith(JpegStart));
+    else if (exists)
+        QCOMPARE(Head(path), QByteArray("old"));
+    else
+        QVERIFY(!QFile::exists(path));
+}
+
+void ExportTest::fileThatCannotBeCreated() {
+    windows_->RunSmallDla();
+    const QString path = Path(QStringLiteral("no such folder/x.jpg"));
+    ModalAnswerer answer;
+    QString shown;
+    answer.Then(ModalAnswerer::AcceptFileName(path));
+    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
+    answer.Then([&shown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        shown = box->windowTitle() + QLatin1Char('|') + box->text();
+        ModalAnswerer::Press(QMessageBox::Ok)(w);
+    });
+    Form().SpeedButton2->click();
+    QVERIFY(answer.AllAnswered());
+    QCOMPARE(shown, QStringLiteral("Kelvane|Cannot create file %1.").arg(path));
+    QVERIFY(DirEmpty());
+}
+
+QTEST_MAIN(ExportTest)
+#include "ExportTest.moc"
