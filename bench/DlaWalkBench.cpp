@@ -34,13 +34,13 @@ public:
     bool StopRequested() const override { return false; }
     void ClearStopRequested() override {}
     void Sleep(std::int32_t) override {}
-    std::string FieldText(Field field) const override {
+    const std::string& FieldText(Field field) const override {
         switch (field) {
-            case Field::EdgeCells: return std::to_string(Edge);
-            case Field::MaxSteps: return std::to_string(MaxSteps);
-            case Field::ParticleCount: return std::to_string(Particles);
-            case Field::Speed: return "1000";
-            default: return "1";
+            case Field::EdgeCells: return edge_;
+            case Field::MaxSteps: return maxSteps_;
+            case Field::ParticleCount: return particles_;
+            case Field::Speed: return speed_;
+            default: return gain_;
         }
     }
     void SetFieldText(Field, const std::string&) override {}
@@ -51,6 +51,8 @@ public:
 
 private:
     Raster raster_{810, 683};
+    const std::string edge_ = std::to_string(Edge), maxSteps_ = std::to_string(MaxSteps),
+                      particles_ = std::to_string(Particles), speed_ = "1000", gain_ = "1";
 };
 
 // The same growth with nothing but the steps: one flat lattice, no host, no pacing, no pixels.

@@ -17,11 +17,11 @@ bool SameText(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::int32_t GainField::Read(const RunHost& host) {
-    std::string text = host.FieldText(field_);
+    const std::string& text = host.FieldText(field_);
     if (!valid_ || !SameText(text, text_)) {
         valid_ = false;
         value_ = StrToInt(text);
-        text_ = std::move(text);
+        text_ = text;
         valid_ = true;
     }
     return value_;

@@ -45,7 +45,8 @@ public:
     // Sleeps about ms milliseconds; 0 gives up the time slice.
     virtual void Sleep(std::int32_t ms) = 0;
 
-    virtual std::string FieldText(Field field) const = 0;
+    // The field's text, valid until the next call for the same field.
+    virtual const std::string& FieldText(Field field) const = 0;
     virtual void SetFieldText(Field field, const std::string& text) = 0;
     virtual OriginKind Origin() const = 0;
     virtual bool NoCentreLines() const = 0;

@@ -86,8 +86,10 @@ void WindowRunHost::Sleep(std::int32_t ms) {
     }
 }
 
-std::string WindowRunHost::FieldText(Field field) const {
-    return FieldEdit(form1_, field)->text().toStdString();
+const std::string& WindowRunHost::FieldText(Field field) const {
+    std::string& text = fieldTexts_[static_cast<std::size_t>(field)];
+    text = FieldEdit(form1_, field)->text().toStdString();
+    return text;
 }
 
 void WindowRunHost::SetFieldText(Field field, const std::string& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <string>
+
 #include "RunHost.h"
 
 namespace kelvane::gui {
@@ -27,7 +30,7 @@ class WindowRunHost : public RunHost {
     bool StopRequested() const override;
     void ClearStopRequested() override;
     void Sleep(std::int32_t ms) override;
-    std::string FieldText(Field field) const override;
+    const std::string& FieldText(Field field) const override;
     void SetFieldText(Field field, const std::string& text) override;
     OriginKind Origin() const override;
     bool NoCentreLines() const override;
@@ -37,6 +40,8 @@ class WindowRunHost : public RunHost {
   private:
     TForm1& form1_;
     TForm2& form2_;
+    // The fields' texts as last read, which FieldText hands out by reference.
+    mutable std::array<std::string, static_cast<std::size_t>(Field::MaxSteps) + 1> fieldTexts_;
 };
 
 }  // namespace kelvane::gui

@@ -32,7 +32,7 @@ public:
     bool StopRequested() const override { return false; }
     void ClearStopRequested() override {}
     void Sleep(std::int32_t) override {}
-    std::string FieldText(Field field) const override { return fields_[Index(field)]; }
+    const std::string& FieldText(Field field) const override { return fields_[Index(field)]; }
     void SetFieldText(Field field, const std::string& text) override { fields_[Index(field)] = text; }
     OriginKind Origin() const override { return origin_; }
     bool NoCentreLines() const override { return noCentreLines_; }

@@ -36,9 +36,10 @@ void ScriptedHost::ProcessMessages() {
     if (onPump) onPump(pumps);
 }
 
-std::string ScriptedHost::FieldText(Field field) const {
+const std::string& ScriptedHost::FieldText(Field field) const {
+    static const std::string empty;
     const auto it = fields.find(field);
-    return it == fields.end() ? std::string() : it->second;
+    return it == fields.end() ? empty : it->second;
 }
 
 std::string ScriptedHost::RunOpenDialog() {

@@ -44,7 +44,7 @@ public:
     bool StopRequested() const override { return stopRequested != 0; }
     void ClearStopRequested() override { stopRequested = 0; }
     void Sleep(std::int32_t ms) override { sleeps.push_back(ms); }
-    std::string FieldText(Field field) const override;
+    const std::string& FieldText(Field field) const override;
     void SetFieldText(Field field, const std::string& text) override { fields[field] = text; }
     OriginKind Origin() const override { return origin; }
     bool NoCentreLines() const override { return noCentreLines; }
