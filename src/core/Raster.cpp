@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Exception.h"
-
 namespace kelvane {
 
 Raster::Raster(int width, int height)
@@ -50,7 +48,7 @@ void Raster::PutPixel(int x, int y, std::uint32_t word) {
 }
 
 TColor Raster::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw Exception("Pixel outside the raster");
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("Raster::Pixel");
     const std::uint32_t w = bits_[static_cast<std::size_t>(y) * width_ + x];
     return ((w >> 16) & 0xFF) | (w & 0xFF00) | ((w & 0xFF) << 16);
 }
