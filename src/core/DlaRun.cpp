@@ -82,14 +82,7 @@ void DrawDlaFrame(Raster& canvas, const PlotOrigin& origin, bool noCentreLines) 
         DrawVerticalCentreLine(canvas, origin);
     }
     // The frame goes over the centre lines' end points.
-    const int right = FrameRight(canvas.Width());
-    const int bottom = FrameBottom(canvas.Height());
-    canvas.SetPenColor(clBlack);
-    canvas.MoveTo(FrameLeft(), FrameTop());
-    canvas.LineTo(right, FrameTop());
-    canvas.LineTo(right, bottom);
-    canvas.LineTo(FrameLeft(), bottom);
-    canvas.LineTo(FrameLeft(), FrameTop());
+    DrawFrame(canvas, clBlack, clBlack);
 }
 
 }  // namespace

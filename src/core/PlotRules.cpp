@@ -14,6 +14,18 @@ void ClearSurface(Raster& raster) {
     raster.FillRect(0, 0, raster.Width(), raster.Height());
 }
 
+void DrawFrame(Raster& raster, TColor topAndRight, TColor bottomAndLeft) {
+    const int right = FrameRight(raster.Width());
+    const int bottom = FrameBottom(raster.Height());
+    raster.SetPenColor(topAndRight);
+    raster.MoveTo(FrameLeft(), FrameTop());
+    raster.LineTo(right, FrameTop());
+    raster.LineTo(right, bottom);
+    raster.SetPenColor(bottomAndLeft);
+    raster.LineTo(FrameLeft(), bottom);
+    raster.LineTo(FrameLeft(), FrameTop());
+}
+
 void DrawHorizontalCentreLine(Raster& raster, const PlotOrigin& origin) {
     const int y0 = static_cast<int>(origin.OriginY);
     raster.MoveTo(FrameLeft(), y0);

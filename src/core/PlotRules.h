@@ -35,6 +35,11 @@ inline int FrameTop() { return 10; }
 inline int FrameRight(int width) { return width - 20; }
 inline int FrameBottom(int height) { return height - 20; }
 
+// The frame as one path from (10, 10) clockwise: the top and right edges in the first colour,
+// the bottom and left edges in the second. Each corner takes the colour of the edge that starts
+// there, since a line leaves out its end point.
+void DrawFrame(Raster& raster, TColor topAndRight, TColor bottomAndLeft);
+
 // The horizontal centre line through trunc(OriginY) from the left to the right frame edge.
 void DrawHorizontalCentreLine(Raster& raster, const PlotOrigin& origin);
 // The vertical centre line through trunc(OriginX) from the top to the bottom frame edge.

@@ -11,17 +11,9 @@ namespace kelvane {
 namespace {
 
 void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool noCentreLines) {
-    const int right = FrameRight(canvas.Width());
-    const int bottom = FrameBottom(canvas.Height());
     // Top and right edges black, bottom and left green: with the lower-left origin the green
     // edges stand for the axes.
-    canvas.SetPenColor(clBlack);
-    canvas.MoveTo(FrameLeft(), FrameTop());
-    canvas.LineTo(right, FrameTop());
-    canvas.LineTo(right, bottom);
-    canvas.SetPenColor(clGreen);
-    canvas.LineTo(FrameLeft(), bottom);
-    canvas.LineTo(FrameLeft(), FrameTop());
+    DrawFrame(canvas, clBlack, clGreen);
     if (kind != OriginKind::Centre) return;
 
     if (!noCentreLines) {
@@ -33,8 +25,8 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
     // because a line leaves out its end point.
     canvas.SetPenColor(clBlack);
     canvas.MoveTo(FrameLeft(), FrameTop());
-    canvas.LineTo(FrameLeft(), bottom);
-    canvas.LineTo(right, bottom);
+    canvas.LineTo(FrameLeft(), FrameBottom(canvas.Height()));
+    canvas.LineTo(FrameRight(canvas.Width()), FrameBottom(canvas.Height()));
 }
 
 [[noreturn]] void ThrowBadNumber(const std::string& path, const XYDataReader& reader) {
