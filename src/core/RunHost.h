@@ -70,9 +70,6 @@ private:
     RunHost& host_;
 };
 
-}  // namespace kelvane
-
-namespace kelvane {
 
 // Reads a gain field at every point, as the runs must, but converts its text only when it
 // changed: the conversion would otherwise cost as much as reading the point.
@@ -80,9 +77,23 @@ class GainField {
 public:
     explicit GainField(Field field) : field_(field) {}
     // Throws the conversion error for a text that is not an integer.
-    std::int32_t Read(const RunHost& host);
+    std::int32_t Read(const RunHost& host) {
+        const std::string& text = host.FieldText(field_);
+        if (!valid_ || !SameText(text, text_)) Convert(text);
+        return value_;
+    }
 
 private:
+    // Equal texts. A field holds a few characters: compared one by one they cost less than the
+    // call of memcmp that comparing two strings makes, and this runs for every point.
+    static bool SameText(const std::string& a, const std::string& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    void Convert(const std::string& text);
+
     Field field_;
     std::string text_;
     std::int32_t value_ = 0;

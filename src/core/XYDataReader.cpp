@@ -107,21 +107,25 @@ bool XYDataReader::ReadNumber(float& v) {
         return static_cast<unsigned char>(*p);
     };
 
+    // CR LF, LF and CR each end one line.
+    std::int64_t line = line_;
+    bool afterCarriageReturn = lastWasCarriageReturn_;
     int c;
-    for (;;) {
+    for (;; ++p) {
         c = peek();
-        if (c < 0) {
-            pos_ = p;
-            endOfData_ = readFailed_ = true;
-            return false;
-        }
         if (!IsWhiteSpace(c)) break;
-        // CR LF, LF and CR each end one line.
-        if (c == '\r' || (c == '\n' && !lastWasCarriageReturn_)) ++line_;
-        lastWasCarriageReturn_ = c == '\r';
-        ++p;
+        if (c == '\n') line += !afterCarriageReturn;
+        if (c == '\r') ++line;
+        afterCarriageReturn = c == '\r';
     }
+    line_ = line;
     lastWasCarriageReturn_ = false;
+    if (c < 0) {
+        pos_ = p;
+        lastWasCarriageReturn_ = afterCarriageReturn;
+        endOfData_ = readFailed_ = true;
+        return false;
+    }
     scanning_ = true;
     scanStart_ = p;
     scanCarry_.clear();
