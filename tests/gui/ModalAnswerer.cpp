@@ -19,7 +19,15 @@ void ModalAnswerer::Then(Answer answer) { answers_.push(std::move(answer)); }
 
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == answered_ || !modal->isVisible()) return;
+    if (modal == nullptr || modal == answered_ || !modal->isVisible()) {
+        seen_ = nullptr;
+        return;
+    }
+    if (modal != seen_) {
+        seen_ = modal;
+        return;
+    }
+    seen_ = nullptr;
     answered_ = modal;
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {
         // The same dialog may come up again later (the next save): answer it again then.

@@ -14,7 +14,7 @@ namespace kelvane::gui::testing {
 // Answers the modal dialogs of a test in the order they come up, the way a person would: it
 // watches QApplication::activeModalWidget() and hands each new one to the next answer. A
 // dialog that comes up with no answer left is counted as unexpected and cancelled, so a test
-// never hangs on it.
+// never hangs on it. A dialog is answered once it has stayed up for a poll (5 ms).
 class ModalAnswerer : public QObject {
     Q_OBJECT
 
@@ -41,6 +41,10 @@ class ModalAnswerer : public QObject {
     QTimer poll_;
     std::queue<Answer> answers_;
     QPointer<QWidget> answered_;  // answered and not finished yet
+    // A new modal widget is answered only when two polls in a row find it active. A dialog whose
+    // question was just answered is active again for a moment before it finishes; a single
+    // sighting would take it for a new one and answer it again, perhaps at its next showing.
+    QPointer<QWidget> seen_;
     int unexpected_ = 0;
 };
 
