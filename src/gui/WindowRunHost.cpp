@@ -80,9 +80,12 @@ void WindowRunHost::Sleep(std::int32_t ms) {
     for (;;) {
         std::this_thread::sleep_until(std::min(deadline, Clock::now() + SleepSlice));
         if (Clock::now() >= deadline) return;
-        // Only events: the stop flag is for the next pacing step to act on.
         form2_.Image1->CollectChanges();
         QCoreApplication::processEvents();
+        // A Stop, Close or Exit given meanwhile ends the wait: the point in hand is drawn as it
+        // would be after the whole sleep, and the next pacing step ends the run, at once
+        // rather than up to a second later.
+        if (form1_.StopRequested != 0) return;
     }
 }
 

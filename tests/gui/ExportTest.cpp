@@ -1,5 +1,8 @@
 // Saving the picture: the save dialog's file types and what it remembers, its two questions,
-// and the cases where nothing is saved.
+// the cases where nothing is saved, and saves that fail without harming what they would replace.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -8,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <csignal>
 #include <optional>
 
 #include "ModalAnswerer.h"
@@ -23,6 +27,29 @@ namespace {
 
 const QByteArray JpegStart("\xFF\xD8\xFF", 3);
 const QByteArray BmpStart("BM");
+
+// A file size limit stands in for a full disk: a write beyond it fails, for root as well. The
+// signal that would end the program is ignored while the limit holds.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limit = before_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit before_{};
+    void (*handler_)(int) = SIG_DFL;
+};
 
 QByteArray Head(const QString& path) {
     QFile file(path);
@@ -54,6 +81,8 @@ class ExportTest : public QObject {
     void questions_data();
     void questions();
     void fileThatCannotBeCreated();
+    void failedSaveLeavesTheTarget_data();
+    void failedSaveLeavesTheTarget();
 
   private:
     TForm1& Form() { return windows_->Form1(); }
@@ -241,6 +270,66 @@ void ExportTest::fileThatCannotBeCreated() {
     QVERIFY(answer.AllAnswered());
     QCOMPARE(shown, QStringLiteral("Kelvane|Cannot create file %1.").arg(path));
     QVERIFY(DirEmpty());
+}
+
+void ExportTest::failedSaveLeavesTheTarget_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("shown");
+    const QString writeError = QStringLiteral("Kelvane|Stream write error.");
+    QTest::newRow("disk full, over a JPEG")
+        << "picture.jpg" << SavePictureDialog::JpegFilter << true << writeError;
+    QTest::newRow("disk full, over a bitmap")
+        << "picture.bmp" << SavePictureDialog::BmpFilter << true << writeError;
+    // A FIFO is no picture file: it is neither written nor replaced by one.
+    QTest::newRow("FIFO") << "pipe.jpg" << SavePictureDialog::JpegFilter << false
+                          << "Kelvane|Cannot create file %1.";
+}
+
+void ExportTest::failedSaveLeavesTheTarget() {
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, shown);
+    const QString path = Path(name);
+    const QByteArray nativePath = QFile::encodeName(path);
+    if (diskFull)
+        WriteFile(path, "the old picture");
+    else
+        QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
+    windows_->RunSmallDla();
+
+    ModalAnswerer answer;
+    QString boxShown;
+    answer.Then(ModalAnswerer::AcceptFileName(path, type));
+    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));  // replace it
+    answer.Then([&boxShown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        boxShown = box ? box->windowTitle() + QLatin1Char('|') + box->text() : QString();
+        ModalAnswerer::Reject()(w);
+    });
+    {
+        // Far less than any picture of the plot, headers included.
+        std::optional<FileSizeLimit> limit;
+        if (diskFull) limit.emplace(512);
+        Form().SpeedButton2->click();
+    }
+    QVERIFY(answer.AllAnswered());
+    QCOMPARE(answer.Unexpected(), 0);
+    QCOMPARE(boxShown, shown.contains(QLatin1String("%1")) ? shown.arg(path) : shown);
+    // The target as it was, and no half-written file beside it.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{name});
+    struct stat info {};
+    QCOMPARE(::stat(nativePath.constData(), &info), 0);
+    if (diskFull) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the old picture"));
+    } else {
+        QVERIFY(S_ISFIFO(info.st_mode));
+    }
 }
 
 QTEST_MAIN(ExportTest)

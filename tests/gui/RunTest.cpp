@@ -81,15 +81,12 @@ class RunTest : public QObject {
     void errorEndsRunAndUnlocks_data();
     void errorEndsRunAndUnlocks();
     void longDelayKeepsWindowsResponsive();
+    void commandsInEveryPhase_data();
+    void commandsInEveryPhase();
 
   private:
     TForm1& Form() { return windows_->Form1(); }
-    bool RunCommandsEnabled() {
-        TForm1& f = Form();
-        return f.SpeedButton1->isEnabled() && f.SpeedButton2->isEnabled() &&
-               f.SpeedButton3->isEnabled() && f.SpeedButton4->isEnabled() && f.N1->isEnabled() &&
-               f.N2->isEnabled() && f.N3->isEnabled() && f.D1->isEnabled() && f.S1->isEnabled();
-    }
+    bool RunCommandsEnabled() { return windows_->RunCommandsEnabled(); }
 
     std::optional<TestWindows> windows_;
 };
@@ -302,6 +299,141 @@ void RunTest::longDelayKeepsWindowsResponsive() {
     // A timer of 10 ms kept firing all through the sleeps; one blocking sleep per particle
     // would have let it fire about once per particle.
     QVERIFY2(ticks >= elapsed / 10 / 2, qPrintable(QString::number(ticks)));
+}
+
+void RunTest::commandsInEveryPhase_data() {
+    QTest::addColumn<bool>("xy");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("particles");
+    QTest::addColumn<bool>("atLastPoint");
+    QTest::addColumn<QString>("command");  // empty: the main window's close box
+
+    struct Phase {
+        const char* name;
+        bool xy;
+        const char* speed;
+        const char* steps;
+        const char* particles;
+        bool atLastPoint;
+    };
+    const Phase phases[] = {
+        // Speed 1: a second before each point of the plot, 100 ms before each particle.
+        {"plot, sleeping", true, "1", "", "", false},
+        {"plot, at the last point", true, "1", "", "", true},
+        {"demonstrate, sleeping", false, "1", "10000", "1000000", false},
+        // No walker ever reaches the cluster, so the run never comes to a pacing step.
+        {"demonstrate, walking with steps 0", false, "100", "0", "1000000", false},
+        {"demonstrate, walking with steps 1", false, "100", "1", "1000000", false},
+        {"demonstrate, at the last particle", false, "1", "10000", "2", true},
+    };
+    for (const Phase& p : phases) {
+        const char* stop = p.xy ? "SpeedButton10" : "SpeedButton8";
+        const char* close = p.xy ? "SpeedButton9" : "SpeedButton7";
+        const std::pair<const char*, const char*> commands[] = {
+            {"Stop", stop}, {"Close", close}, {"Exit", "SpeedButton6"}, {"close box", ""}};
+        for (const auto& [label, command] : commands)
+            QTest::addRow("%s: %s", p.name, label)
+                << p.xy << p.speed << p.steps << p.particles << p.atLastPoint << command;
+    }
+}
+
+void RunTest::commandsInEveryPhase() {
+    QFETCH(bool, xy);
+    QFETCH(QString, speed);
+    QFETCH(QString, steps);
+    QFETCH(QString, particles);
+    QFETCH(bool, atLastPoint);
+    QFETCH(QString, command);
+    TForm1& form = Form();
+    if (!xy) windows_->SetDlaFields(particles, speed);
+    if (!steps.isEmpty()) form.LabeledEdit6->setText(steps);
+    form.LabeledEdit4->setText(speed);
+    form.LabeledEdit2->setText(QStringLiteral("1"));
+    form.LabeledEdit3->setText(QStringLiteral("1"));
+    // Centre lines would cover the pixels next to the origin that tell the first point.
+    form.CheckBox1->setChecked(true);
+    QTemporaryDir dir;
+    // Two points, (1, 1) and (2, 2); the text ends right after the second, the last.
+    form.LabeledEdit1->setText(WriteFile(dir.filePath(QStringLiteral("p.txt")), "1 1\n2 2"));
+    const bool stops =
+        command == QLatin1String("SpeedButton8") || command == QLatin1String("SpeedButton10");
+    const bool ends = command.isEmpty() || command == QLatin1String("SpeedButton6");
+    if (ends) form.show();
+
+    QElapsedTimer clock;
+    qint64 commandAt = -1;
+    qint64 returnedAt = -1;
+    bool rescued = false;
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    auto press = [&] {
+        commandAt = clock.elapsed();
+        if (command.isEmpty())
+            form.close();
+        else
+            Trigger(form, command);
+    };
+    // The first point lands next to the origin (395, 331): the plot's (1, 1) on (396, 330), the
+    // first particle beside the seed. Once it is there the run waits before the last point.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        const kelvane::Raster& raster = windows_->Form2().Image1->Canvas();
+        for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
+                                QPoint(395, 330), QPoint(395, 332)}) {
+            if (raster.Pixel(p.x(), p.y()) == kelvane::clWhite) continue;
+            watch.stop();
+            QTimer::singleShot(50, &form, press);
+            return;
+        }
+    });
+    if (atLastPoint)
+        QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
+    else
+        QTimer::singleShot(150, &form, press);
+    QTimer::singleShot(8000, &form, [&] {
+        if (returnedAt >= 0) return;
+        rescued = true;
+        form.StopRequested = 1;
+    });
+
+    auto run = [&] {
+        clock.start();
+        (xy ? form.SpeedButton3 : form.SpeedButton4)->click();
+        returnedAt = clock.elapsed();
+    };
+    if (ends) {
+        QTimer::singleShot(0, &form, run);
+        // The program's own event loop ends with 0 once the run has returned; 1 if it does not.
+        QTimer::singleShot(10000, &form, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!form.isVisible());
+    } else {
+        run();
+    }
+
+    QVERIFY(!rescued);
+    QVERIFY(commandAt >= 0);
+    QVERIFY(returnedAt >= commandAt);
+    // The run ends at its next pump, a few milliseconds on. Half a second is far beyond that,
+    // and still well below the second of sleep that it must not wait out.
+    QVERIFY2(returnedAt - commandAt < 500, qPrintable(QString::number(returnedAt - commandAt)));
+    // The windows took events all along: a run that blocked would let the 10 ms timer fire
+    // about once per pacing step.
+    QVERIFY2(ticks >= returnedAt / 40, qPrintable(QString::number(ticks)));
+    QCOMPARE(form.StopRequested, 1);
+    QVERIFY(RunCommandsEnabled());
+    QCOMPARE(windows_->Form2().isVisible(), stops);
+    if (xy) {
+        // The point in hand when the command came is drawn, as after its full sleep; the next
+        // pass stops. At the last point that is the whole file.
+        const QList<QPoint> drawn = windows_->PointPixels();
+        QCOMPARE(drawn.contains(QPoint(396, 330)), true);
+        QCOMPARE(drawn.contains(QPoint(397, 329)), atLastPoint);
+        QCOMPARE(drawn.size(), atLastPoint ? 2 : 1);
+    }
 }
 
 QTEST_MAIN(RunTest)

@@ -1,5 +1,6 @@
 #include "TestWindows.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 
 #include "LabeledEdit.h"
+#include "PlotImage.h"
 #include "TForm1.h"
+#include "TForm2.h"
 
 namespace kelvane::gui::testing {
 
@@ -27,6 +30,23 @@ void TestWindows::SetDlaFields(const QString& particles, const QString& speed,
 void TestWindows::RunSmallDla(const QString& particles) {
     SetDlaFields(particles);
     Form1().SpeedButton4->click();
+}
+
+bool TestWindows::RunCommandsEnabled() const {
+    const TForm1& f = Form1();
+    return f.SpeedButton1->isEnabled() && f.SpeedButton2->isEnabled() &&
+           f.SpeedButton3->isEnabled() && f.SpeedButton4->isEnabled() && f.N1->isEnabled() &&
+           f.N2->isEnabled() && f.N3->isEnabled() && f.D1->isEnabled() && f.S1->isEnabled();
+}
+
+QList<QPoint> TestWindows::PointPixels() const {
+    const Raster& raster = Form2().Image1->Canvas();
+    QList<QPoint> pixels;
+    // The frame runs along x = 10 and W - 20, y = 10 and H - 20.
+    for (int y = 11; y < raster.Height() - 20; ++y)
+        for (int x = 11; x < raster.Width() - 20; ++x)
+            if (raster.Pixel(x, y) != clWhite) pixels.append(QPoint(x, y));
+    return pixels;
 }
 
 bool CentredOnScreen(const QWidget& window) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -26,6 +28,12 @@ class TestWindows {
                       const QString& edgeCells = QStringLiteral("40"));
     // Starts a small DLA run and returns when it has ended, with the plot window shown.
     void RunSmallDla(const QString& particles = QStringLiteral("20"));
+
+    // Whether the nine commands of the run lock are enabled.
+    bool RunCommandsEnabled() const;
+    // The pixels that points have set: those not white strictly inside the plot frame. Centre
+    // lines count too, so a test that counts points ticks "no centre lines".
+    QList<QPoint> PointPixels() const;
 
   private:
     std::unique_ptr<WindowSet> windows_;
