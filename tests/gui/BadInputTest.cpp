@@ -61,6 +61,10 @@ struct FieldText {
 const FieldText Texts[] = {{"", 0},   {"-", 0},  {"+", 0},    {".", 0},     {"1.5", 0},
                            {"5 ", 0}, {" 5", 5}, {"$1F", 31}, {"0x10", 16}, {"2147483648", 0}};
 
+bool IsGain(const QString& field) {
+    return field == QLatin1String("LabeledEdit2") || field == QLatin1String("LabeledEdit3");
+}
+
 void AddFieldRows(bool gainsOnly) {
     QTest::addColumn<bool>("xy");
     QTest::addColumn<QString>("field");
@@ -68,9 +72,7 @@ void AddFieldRows(bool gainsOnly) {
     QTest::addColumn<int>("value");
     for (const FieldUse& use : FieldUses) {
         const QString field = QString::fromLatin1(use.field);
-        if (gainsOnly && field != QLatin1String("LabeledEdit2") &&
-            field != QLatin1String("LabeledEdit3"))
-            continue;
+        if (gainsOnly && !IsGain(field)) continue;
         for (const FieldText& t : Texts) {
             // Only the speed may be empty: the run keeps the delay of the run before.
             const bool keepsDelay = field == QLatin1String("LabeledEdit4") && *t.text == '\0';
@@ -83,10 +85,6 @@ void AddFieldRows(bool gainsOnly) {
 
 QString ConversionError(const QString& text) {
     return QStringLiteral("Kelvane|'%1' is not a valid integer value.").arg(text);
-}
-
-bool IsGain(const QString& field) {
-    return field == QLatin1String("LabeledEdit2") || field == QLatin1String("LabeledEdit3");
 }
 
 bool IsCount(const QString& field) {
@@ -119,6 +117,7 @@ class BadInputTest : public QObject {
     void fieldTextAtStart();
     void gainTextDuringRun_data() { AddFieldRows(true); }
     void gainTextDuringRun();
+    void plotAtSpeedZero();
     void edgeCellsRefusedBeforeShowing_data();
     void edgeCellsRefusedBeforeShowing();
     void dataPathThatIsNoDataFile_data();
@@ -297,6 +296,19 @@ void BadInputTest::gainTextDuringRun() {
             QVERIFY2(offset % value == 0, qPrintable(QStringLiteral("offset %1").arg(offset)));
         }
     }
+}
+
+void BadInputTest::plotAtSpeedZero() {
+    // The demonstration at speed 0 is among the run tests' errors.
+    Form().LabeledEdit4->setText(QStringLiteral("0"));
+    QCOMPARE(Run(true), QStringLiteral("Kelvane|Division by zero."));
+    QVERIFY(!rescued_);
+    // The delay is derived after the frame is drawn and before the file is read.
+    QVERIFY(windows_->Form2().isVisible());
+    QCOMPARE(windows_->Form2().Image1->Canvas().Pixel(10, 10), kelvane::clBlack);
+    QVERIFY(windows_->PointPixels().isEmpty());
+    QCOMPARE(Form().LabeledEdit4->text(), QStringLiteral("0"));
+    QVERIFY(windows_->RunCommandsEnabled());
 }
 
 void BadInputTest::edgeCellsRefusedBeforeShowing_data() {
