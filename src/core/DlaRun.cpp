@@ -162,10 +162,11 @@ DlaStats DlaRun::Run() {
         host_.Sleep(vars_.PointDelayMs);
 
         const std::int32_t yGain = yGainField.Read(host_);
-        const PixelCoordinate py = MapLattice(origin.OriginY, yGain, walker.y);
         const std::int32_t xGain = xGainField.Read(host_);
-        const PixelCoordinate px = MapLattice(origin.OriginX, xGain, walker.x);
-        SetMappedPixel(canvas, px, py, vars_.PointColour);
+        int px, py;
+        if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
+            LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px))
+            canvas.SetPixel(px, py, vars_.PointColour);
         lattice.Occupy(walker.x, walker.y);
         if (onDrawn_) onDrawn_(walker.x, walker.y);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Colour.h"
+#include "PixelMapping.h"
 #include "Raster.h"
 
 // The drawing rules that the XY plot and the DLA run share.
@@ -55,45 +56,6 @@ std::optional<std::string> ApplyDelayRule(const std::string& speedText, std::int
 // because n starts at 1.
 inline TColor ColourForPoint(std::int64_t n) {
     return PointColourCycle[static_cast<std::size_t>((n / 100) % 7)];
-}
-
-// A pixel position before truncation; extended precision holds gain x single value exactly.
-using PixelCoordinate = long double;
-
-// XY mapping: origin + gain * value, the product exact and the sum rounded once.
-inline PixelCoordinate MapXY(float origin, std::int32_t gain, float value) {
-    return static_cast<long double>(origin) +
-           static_cast<long double>(gain) * static_cast<long double>(value);
-}
-
-// DLA mapping: the gain product is a 32-bit integer product that wraps on overflow.
-inline PixelCoordinate MapLattice(float origin, std::int32_t gain, std::int32_t cell) {
-    const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(gain) *
-                                                   static_cast<std::uint32_t>(cell));
-    return static_cast<long double>(origin) + static_cast<long double>(product);
-}
-
-// The raster index of a position along an axis of `size` pixels: its truncation toward zero,
-// or false when that lies off the raster, the position is not finite or is a NaN. The test runs
-// on the nearest double, which is cheap; rounding to double can only mislead where it lands
-// exactly on -1, on size or on a whole number, and there the exact value decides.
-inline bool RasterIndex(long double v, int size, int& index) {
-    const double d = static_cast<double>(v);
-    if (!(d > -1.0 && d < size)) {
-        if (!(d == -1.0 || d == size) || !(v > -1 && v < size)) return false;
-    }
-    int i = d <= 0 ? 0 : static_cast<int>(d);
-    if (i > 0 && static_cast<double>(i) == d && v < static_cast<long double>(i)) --i;
-    index = i;
-    return true;
-}
-
-// Sets the pixel at the truncated position; a position that is not finite or lies outside the
-// raster sets nothing.
-inline void SetMappedPixel(Raster& raster, PixelCoordinate px, PixelCoordinate py, TColor colour) {
-    int x, y;
-    if (RasterIndex(px, raster.Width(), x) && RasterIndex(py, raster.Height(), y))
-        raster.SetPixel(x, y, colour);
 }
 
 }  // namespace kelvane

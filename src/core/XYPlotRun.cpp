@@ -89,10 +89,12 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
         if (!readY) continue;
 
         const std::int32_t yGain = yGainField.Read(host);
-        const PixelCoordinate py = MapXY(origin.OriginY, yGain, -y);  // data y grows upwards
         const std::int32_t xGain = xGainField.Read(host);
-        const PixelCoordinate px = MapXY(origin.OriginX, xGain, x);
-        SetMappedPixel(canvas, px, py, vars.PointColour);
+        int px, py;
+        // Data y grows upwards.
+        if (XYRasterIndex(origin.OriginY, yGain, -y, canvas.Height(), py) &&
+            XYRasterIndex(origin.OriginX, xGain, x, canvas.Width(), px))
+            canvas.SetPixel(px, py, vars.PointColour);
         ++stats.PointsDrawn;
     }
     return stats;
