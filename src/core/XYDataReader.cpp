@@ -145,12 +145,10 @@ bool XYDataReader::ReadNumber(float& v) {
         }
     };
 
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        ++p;
-        c = peek();
-    }
+    // Without a branch: half the numbers of a typical file are negative, and a guess at the sign
+    // would fail as often.
+    const bool negative = c == '-';
+    if (negative | (c == '+')) c = (++p, peek());
     for (; IsDigit(c); ++p, c = peek()) {
         anyDigit = true;
         if (digits.count == 0 && c == '0') continue;  // leading zeros carry no value
@@ -201,12 +199,24 @@ bool XYDataReader::ReadNumber(float& v) {
 }
 
 float XYDataReader::ValueOf(Digits digits, std::int64_t exponent, bool negative) {
+    return WithSign(Magnitude(digits, exponent), negative);
+}
+
+float XYDataReader::WithSign(float magnitude, bool negative) {
+    // The sign bit set without a branch, for the reason the scan takes the sign without one.
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= static_cast<std::uint32_t>(negative) << 31;
+    std::memcpy(&magnitude, &bits, sizeof bits);
+    return magnitude;
+}
+
+float XYDataReader::Magnitude(Digits digits, std::int64_t exponent) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    const float sign = negative ? -1.0f : 1.0f;
-    if (digits.count == 0) return sign * 0.0f;
+    if (digits.count == 0) return 0.0f;
     // Far outside double range the answer is plain.
-    if (exponent > 400) return sign * infinity;
-    if (exponent < -400) return sign * 0.0f;
+    if (exponent > 400) return infinity;
+    if (exponent < -400) return 0.0f;
 
     // The common case: an integer mantissa below 2^53 and a power of ten that double holds
     // exactly; one multiplication or division then rounds correctly.
@@ -217,7 +227,7 @@ float XYDataReader::ValueOf(Digits digits, std::int64_t exponent, bool negative)
     if (digits.count <= FastDigits && digits.mantissa <= (std::uint64_t{1} << 53) && scale >= -22 &&
         scale <= 22) {
         const auto m = static_cast<double>(digits.mantissa);
-        return sign * ToSingle(scale < 0 ? m / powersOfTen[-scale] : m * powersOfTen[scale]);
+        return ToSingle(scale < 0 ? m / powersOfTen[-scale] : m * powersOfTen[scale]);
     }
 
     if (digits.count <= FastDigits) StoreMantissa(digits);
@@ -229,7 +239,7 @@ float XYDataReader::ValueOf(Digits digits, std::int64_t exponent, bool negative)
     double d = 0;
     const auto [end, error] = std::from_chars(first, last, d);
     if (error == std::errc::result_out_of_range) d = exponent > 0 ? HUGE_VAL : 0.0;
-    return sign * ToSingle(d);
+    return ToSingle(d);
 }
 
 void XYDataReader::RecordBadText(int next) {
