@@ -20,7 +20,6 @@ public:
     const float* Cell(std::int32_t x, std::int32_t y) const {
         return cells_.get() + static_cast<std::int64_t>(x + edge_) * stride_ + (y + edge_);
     }
-    bool Occupied(std::int32_t x, std::int32_t y) const { return *Cell(x, y) == 1.0f; }
     void Occupy(std::int32_t x, std::int32_t y) { cells_[Cell(x, y) - cells_.get()] = 1.0f; }
 
     // Bytes the lattice of this half-size needs, or 0 when that does not fit in 64 bits.

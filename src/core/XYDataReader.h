@@ -33,8 +33,6 @@ public:
     bool MetBadNumber() const { return !badText_.empty(); }
     const std::string& BadText() const { return badText_; }
     std::int64_t BadLine() const { return badLine_; }
-    // The 1-based line of the reading position.
-    std::int64_t Line() const { return line_; }
     // Bytes of the text consumed so far.
     std::int64_t Offset() const { return consumedBefore_ + (pos_ - buffer_.data()); }
 

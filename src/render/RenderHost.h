@@ -20,7 +20,6 @@ public:
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
     // Called from ProcessMessages, at most every tenth of a second.
     void OnProgress(std::function<void()> progress) { progress_ = std::move(progress); }
-    bool HasCanvas() const { return canvas_.has_value(); }
 
     void SetPlotCaption(std::string_view) override {}
     void ShowPlotWindow() override {}
