@@ -188,7 +188,7 @@ bool XYDataReader::ReadNumber(float& v) {
     }
 
     pos_ = p;
-    v = anyDigit ? ValueOf(digits, pointExponent + writtenExponent, negative) : 0.0f;
+    v = anyDigit ? WithSign(Magnitude(digits, pointExponent + writtenExponent), negative) : 0.0f;
     if (c < 0) endOfData_ = true;
     if (bad) {
         readFailed_ = true;
@@ -196,10 +196,6 @@ bool XYDataReader::ReadNumber(float& v) {
     }
     scanning_ = false;
     return !bad;
-}
-
-float XYDataReader::ValueOf(Digits digits, std::int64_t exponent, bool negative) {
-    return WithSign(Magnitude(digits, exponent), negative);
 }
 
 float XYDataReader::WithSign(float magnitude, bool negative) {

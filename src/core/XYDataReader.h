@@ -60,7 +60,6 @@ private:
     // Writes the integer mantissa's digits into text_.
     void StoreMantissa(const Digits& digits);
     // The value of 0.<digits> x 10^exponent, through double to single precision.
-    float ValueOf(Digits digits, std::int64_t exponent, bool negative);
     float Magnitude(Digits digits, std::int64_t exponent);
     static float WithSign(float magnitude, bool negative);
     void RecordBadText(int next);

@@ -54,10 +54,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
@@ -143,9 +139,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (options.output.empty()) Fail("missing -o OUT");
     const std::string lower = Lower(options.output);
-    if (EndsWith(lower, ".bmp"))
+    if (lower.ends_with(".bmp"))
         options.format = PictureFormat::Bmp;
-    else if (EndsWith(lower, ".jpg") || EndsWith(lower, ".jpeg"))
+    else if (lower.ends_with(".jpg") || lower.ends_with(".jpeg"))
         options.format = PictureFormat::Jpeg;
     else
         Fail("OUT must end in .bmp, .jpg or .jpeg: '" + options.output + "'");
