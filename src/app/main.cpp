@@ -6,7 +6,7 @@
 
 #include "ErrorDisplay.h"
 #include "KelvaneApplication.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {
@@ -19,11 +19,11 @@ int main(int argc, char* argv[]) {
             QApplication::installTranslator(&qtTexts);
 
         kelvane::gui::WindowSet windows;
-        windows.Form1().show();
+        windows.mainWindow().show();
         QApplication::exec();
     } catch (...) {
         // Something went wrong before or outside every handler: shown, and the program ends.
-        kelvane::gui::ShowCurrentException();
+        kelvane::gui::showCurrentException();
     }
     return 0;
 }
