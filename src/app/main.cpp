@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
     kelvane::gui::KelvaneApplication application(argc, argv);
+    const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(application);
     try {
         // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
         QTranslator qtTexts;
@@ -19,6 +21,7 @@ int main(int argc, char* argv[]) {
             QApplication::installTranslator(&qtTexts);
 
         kelvane::gui::WindowSet windows;
+        windows.mainWindow().fixedDlaSeed = options.dlaSeed;
         windows.mainWindow().show();
         QApplication::exec();
     } catch (...) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "PlotRules.h"
 #include "ui_MainWindow.h"
@@ -60,6 +62,8 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     // Set by Stop, Close plot window, Exit and every close of the plot window; a running loop
     // tests it after each event pump and ends.
     bool stopRequested = false;
+    // The seed of every DLA run of this session when the command line gave one; else the clock.
+    std::optional<std::uint32_t> fixedDlaSeed;
 
     // The commands, each behind a button and a menu item (or two of each).
     void chooseDataFile();

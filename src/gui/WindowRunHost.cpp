@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -51,7 +52,11 @@ void WindowRunHost::SetPlotCaption(std::string_view caption) {
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
-void WindowRunHost::ShowPlotWindow() { plotWindow_.showPlot(); }
+void WindowRunHost::ShowPlotWindow() {
+    // A new picture starts: the hint of the cluster before, if any, no longer applies.
+    plotWindow_.setToolTip(QString());
+    plotWindow_.showPlot();
+}
 
 int WindowRunHost::ImageWidth() const { return plotWindow_.image->width(); }
 
@@ -108,6 +113,13 @@ bool WindowRunHost::NoCentreLines() const { return mainWindow_.noCentreLinesBox-
 
 std::string WindowRunHost::RunOpenDialog() { return mainWindow_.runOpenDialog().toStdString(); }
 
-std::uint32_t WindowRunHost::RandomSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t WindowRunHost::RandomSeed() {
+    const std::uint32_t seed =
+        mainWindow_.fixedDlaSeed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    // Told, so that a cluster the class liked can be grown again with kelvane --seed.
+    std::fprintf(stderr, "kelvane: DLA seed %u\n", seed);
+    plotWindow_.setToolTip(QStringLiteral("种子 %1").arg(seed));
+    return seed;
+}
 
 }  // namespace kelvane::gui

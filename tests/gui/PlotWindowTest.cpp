@@ -65,6 +65,7 @@ class PlotWindowTest : public QObject {
     void fastPointsAreGatheredPerFrame();
     void lastPointReachesTheScreen_data();
     void lastPointReachesTheScreen();
+    void seedHintFollowsTheCluster();
 
   private:
     // Plots count points at the speed, the last of them at LastPoint.
@@ -169,6 +170,21 @@ void PlotWindowTest::lastPointReachesTheScreen() {
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(lastPointPainted(), 200);
+}
+
+void PlotWindowTest::seedHintFollowsTheCluster() {
+    // A seed given on the command line grows the same cluster every time, and the plot window
+    // names it while the cluster is on it.
+    mainWindow().fixedDlaSeed = 4242;
+    windows_->runSmallDla(QStringLiteral("60"));
+    QCOMPARE(plot().toolTip(), QStringLiteral("种子 4242"));
+    const QList<QPoint> first = windows_->pointPixels();
+    QVERIFY(!first.isEmpty());
+    windows_->runSmallDla(QStringLiteral("60"));
+    QCOMPARE(windows_->pointPixels(), first);
+
+    plotPoints(3, QStringLiteral("1001"));
+    QCOMPARE(plot().toolTip(), QString());
 }
 
 void PlotWindowTest::plotPoints(int count, const QString& speed) {
