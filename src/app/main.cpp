@@ -1,13 +1,10 @@
 // Kelvane: a teaching tool for computational physics that plots XY data files and grows DLA
 // clusters point by point.
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "QtTexts.h"
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {
@@ -15,10 +12,7 @@ int main(int argc, char* argv[]) {
     const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(application);
     try {
         // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
-        QTranslator qtTexts;
-        if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtTexts);
+        kelvane::gui::installChineseQtTexts();
 
         kelvane::gui::WindowSet windows;
         windows.mainWindow().fixedDlaSeed = options.dlaSeed;

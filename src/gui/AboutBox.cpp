@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -48,6 +49,10 @@ AboutBox::AboutBox() : QWidget(nullptr) {
     notesFont.setPixelSize(13);
     notesText->setFont(notesFont);
     notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
+    // Lines of this font stand 13 pixels apart, and the 21 lines the text wraps into fill the
+    // box to within a few pixels: the document's margin must be narrow, or the last line would
+    // need a scroll bar and a wheel step would hide the first.
+    notesText->document()->setDocumentMargin(2);
     notesText->viewport()->installEventFilter(this);
 
     setLinkText(mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
@@ -94,13 +99,22 @@ void AboutBox::showBox() {
 }
 
 void AboutBox::openMailLink() {
-    // Whether a mail program answered is not looked at; the box stays open either way.
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("mailto:") + QString::fromUtf8(ContactMailAddress)));
+    const QString address = QString::fromUtf8(ContactMailAddress);
+    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address))) showAddress(address);
 }
 
 void AboutBox::openWebPage() {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(CourseWebPageUrl)));
+    const QString address = QString::fromUtf8(CourseWebPageUrl);
+    if (!QDesktopServices::openUrl(QUrl(address))) showAddress(address);
+}
+
+void AboutBox::showAddress(const QString& address) {
+    // No mail program or browser answered: the address, to be copied by hand. The box stays.
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(ApplicationTitle), address,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {

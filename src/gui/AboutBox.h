@@ -22,6 +22,8 @@ class AboutBox : public QWidget, public Ui::AboutBoxForm {
     // Shows the box modeless and brings it to the front; the first time centred on the screen.
     void showBox();
 
+    // Open a link with the desktop's mail program or browser; when none answers, the address
+    // is shown in a message box to be copied.
     void openMailLink();
     void openWebPage();
 
@@ -31,6 +33,8 @@ class AboutBox : public QWidget, public Ui::AboutBoxForm {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void showAddress(const QString& address);
+
     bool placed_ = false;
 };
 

@@ -2,8 +2,10 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -11,6 +13,7 @@
 
 #include "AboutBox.h"
 #include "MainWindow.h"
+#include "ModalAnswerer.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -40,6 +43,9 @@ class AboutBoxTest : public QObject {
     void notesCommandToggles();
     void clicks_data();
     void clicks();
+    void textFitsWithoutScrolling();
+    void linkNobodyOpensShowsItsAddress_data();
+    void linkNobodyOpensShowsItsAddress();
 
   private:
     AboutBox& aboutBox() { return windows_->aboutBox(); }
@@ -164,6 +170,52 @@ void AboutBoxTest::clicks() {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
     QCOMPARE(aboutBox().isVisible(), staysOpen);
     QCOMPARE(urls_.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    aboutBox().close();
+}
+
+void AboutBoxTest::textFitsWithoutScrolling() {
+    aboutBox().showBox();
+    // The scroll bars settle once the box is laid out on the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(&aboutBox()));
+    QCoreApplication::processEvents();
+    QCOMPARE(aboutBox().notesText->verticalScrollBar()->maximum(), 0);
+    aboutBox().close();
+}
+
+void AboutBoxTest::linkNobodyOpensShowsItsAddress_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("mail link") << "Label1"
+                               << "mailto"
+                               << "kelvane@example.com";
+    QTest::newRow("web link") << "Label2"
+                              << "https"
+                              << "https://example.org/kelvane/";
+}
+
+void AboutBoxTest::linkNobodyOpensShowsItsAddress() {
+    // No handler for the scheme, and the test platform has no desktop to open it either.
+    QFETCH(QString, link);
+    QFETCH(QString, scheme);
+    QFETCH(QString, address);
+    QDesktopServices::unsetUrlHandler(scheme);
+    aboutBox().showBox();
+    QString shown;
+    Qt::TextInteractionFlags flags;
+    ModalAnswerer answer;
+    answer.then([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            shown = box->windowTitle() + QLatin1Char('|') + box->text();
+            flags = box->textInteractionFlags();
+        }
+        ModalAnswerer::press(QMessageBox::Ok)(w);
+    });
+    QTest::mouseClick(aboutBox().findChild<QWidget*>(link), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(shown, QStringLiteral("Kelvane|") + address);
+    QVERIFY(flags & Qt::TextSelectableByMouse);
+    QVERIFY(aboutBox().isVisible());
     aboutBox().close();
 }
 

@@ -318,7 +318,7 @@ void BadInputTest::edgeCellsRefusedBeforeShowing_data() {
     // minus sign cannot be typed, but it can be pasted.
     for (const char* tooSmall : {"1", "0", "-1"})
         QTest::newRow(tooSmall) << tooSmall
-                                << QStringLiteral("Kelvane|边分割必须至少为 2，'%1' 太小.")
+                                << QStringLiteral("Kelvane|边分割必须至少为 2, '%1' 太小.")
                                        .arg(QLatin1String(tooSmall));
     // 640 GB of lattice; the largest value would need more than 64 bits to count its bytes.
     QTest::newRow("200000") << "200000"
@@ -349,11 +349,10 @@ void BadInputTest::dataPathThatIsNoDataFile_data() {
     // of what it wrote.
     QTest::newRow("FIFO without a writer") << "fifo" << false << QString() << 0;
     QTest::newRow("FIFO whose writer stays silent") << "fifo+writer" << false << QString() << 1;
-    // NUL bytes are shown as escapes; the message ends in a quote and so gets no full stop.
+    // NUL bytes are shown as escapes; the message brings its own full stop.
     QTest::newRow("/dev/zero") << "/dev/zero" << false
                                << QStringLiteral(
-                                      "Kelvane|数据文件 /dev/zero 第 1 行有无法读取的"
-                                      "数字：'%1'")
+                                      "Kelvane|数据文件 /dev/zero 第 1 行的 '%1' 不是数字.")
                                       .arg(QStringLiteral("\\x00").repeated(40))
                                << 0;
     // Random bytes soon meet a character that starts no number; the numbers before it may draw
