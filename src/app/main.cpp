@@ -4,13 +4,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "KelvaneApplication.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {
     kelvane::gui::KelvaneApplication application(argc, argv);
+    const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(application);
     try {
         // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
         QTranslator qtTexts;
@@ -19,11 +21,12 @@ int main(int argc, char* argv[]) {
             QApplication::installTranslator(&qtTexts);
 
         kelvane::gui::WindowSet windows;
-        windows.Form1().show();
+        windows.mainWindow().fixedDlaSeed = options.dlaSeed;
+        windows.mainWindow().show();
         QApplication::exec();
     } catch (...) {
         // Something went wrong before or outside every handler: shown, and the program ends.
-        kelvane::gui::ShowCurrentException();
+        kelvane::gui::showCurrentException();
     }
     return 0;
 }

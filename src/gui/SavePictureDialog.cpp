@@ -18,14 +18,14 @@ SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     setDefaultSuffix(QStringLiteral("jpg"));
 }
 
-QString SavePictureDialog::Run() {
+QString SavePictureDialog::askFileName() {
     if (!lastName_.isEmpty()) selectFile(lastName_);
     if (exec() != QDialog::Accepted) return {};
     lastName_ = selectedFiles().value(0);
     return lastName_;
 }
 
-PictureFormat SavePictureDialog::SelectedFormat() const {
+PictureFormat SavePictureDialog::selectedFormat() const {
     return selectedNameFilter() == BmpFilter ? PictureFormat::Bmp : PictureFormat::Jpeg;
 }
 

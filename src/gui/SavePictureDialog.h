@@ -19,9 +19,9 @@ class SavePictureDialog : public QFileDialog {
     static const QString BmpFilter;
 
     // Runs the dialog on the name it returned last. Returns the chosen name, empty on Cancel.
-    QString Run();
+    QString askFileName();
     // The format of the file type chosen in the dialog; the name's extension plays no part.
-    PictureFormat SelectedFormat() const;
+    PictureFormat selectedFormat() const;
 
   public slots:
     void accept() override;

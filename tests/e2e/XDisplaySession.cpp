@@ -72,6 +72,19 @@ std::uint32_t XDisplaySession::ScreenPixel(int x, int y) {
     return pixel;
 }
 
+std::vector<std::uint32_t> XDisplaySession::ScreenArea(int x, int y, int width, int height) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 bool XDisplaySession::SaveScreen(const std::string& path, int x, int y, int width, int height) {
     XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);

@@ -1,4 +1,4 @@
-#include "TAboutBox.h"
+#include "AboutBox.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -14,59 +14,49 @@ namespace kelvane::gui {
 
 namespace {
 
-QLabel* MakeLink(const char* name, const QString& text, const QColor& colour, QWidget* parent,
-                 const QPoint& position) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    // Shown as plain text: the click is ours, not the label's own link handling.
-    label->setTextFormat(Qt::PlainText);
+// The links' texts are settings, so they are set here, and each label takes its text's width.
+void setLinkText(QLabel* label, const QString& text, const QColor& colour) {
+    label->setText(text);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setCursor(Qt::PointingHandCursor);
-    label->move(position);
     label->adjustSize();
     label->setFixedHeight(13);
-    return label;
 }
 
-bool IsLeftClick(const QEvent* event) {
+bool isLeftClick(const QEvent* event) {
     return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
 
 }  // namespace
 
-TAboutBox::TAboutBox() : QWidget(nullptr) {
+AboutBox::AboutBox() : QWidget(nullptr) {
+    setupUi(this);
+    // Tests and automation find the box and its parts by these names.
     setObjectName("AboutBox");
+    notesText->setObjectName("Memo1");
+    mailLink->setObjectName("Label1");
+    webLink->setObjectName("Label2");
     // A dialog frame: fixed size, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("说明"));
-    setFixedSize(401, 302);
+    // Fonts in pixels, which a Designer form cannot express.
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    QFont notesFont(QStringLiteral("宋体"));
+    notesFont.setPixelSize(13);
+    notesText->setFont(notesFont);
+    notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
+    notesText->viewport()->installEventFilter(this);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(0, 0, 401, 281);
-    QFont memoFont(QStringLiteral("宋体"));
-    memoFont.setPixelSize(13);
-    Memo1->setFont(memoFont);
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setPlainText(MemoLines().join(QLatin1Char('\n')));
-    Memo1->viewport()->installEventFilter(this);
-
-    Label1 = MakeLink("Label1", QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80),
-                      this, QPoint(258, 286));
-    Label2 = MakeLink("Label2", QString::fromUtf8(CourseWebPageUrl),
-                      palette().color(QPalette::Link), this, QPoint(32, 288));
-    Label1->installEventFilter(this);
-    Label2->installEventFilter(this);
+    setLinkText(mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
+    setLinkText(webLink, QString::fromUtf8(CourseWebPageUrl), palette().color(QPalette::Link));
+    mailLink->installEventFilter(this);
+    webLink->installEventFilter(this);
 }
 
-QStringList TAboutBox::MemoLines() {
+QStringList AboutBox::notesLines() {
     return {
         QStringLiteral("说明："),
         QStringLiteral("此程序为计算物理课设计。"),
@@ -91,7 +81,7 @@ QStringList TAboutBox::MemoLines() {
     };
 }
 
-void TAboutBox::ShowBox() {
+void AboutBox::showBox() {
     if (!placed_) {
         placed_ = true;
         const QRect screenArea = screen()->geometry();
@@ -103,32 +93,29 @@ void TAboutBox::ShowBox() {
     activateWindow();
 }
 
-void TAboutBox::Memo1Click() { close(); }
-
-void TAboutBox::FormClick() { close(); }
-
-void TAboutBox::Label1Click() {
+void AboutBox::openMailLink() {
     // Whether a mail program answered is not looked at; the box stays open either way.
     QDesktopServices::openUrl(
         QUrl(QStringLiteral("mailto:") + QString::fromUtf8(ContactMailAddress)));
 }
 
-void TAboutBox::Label2Click() {
+void AboutBox::openWebPage() {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(CourseWebPageUrl)));
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (watched == Memo1->viewport()) {
-        if (release && IsLeftClick(event)) Memo1Click();
-    } else if (watched == Label1 || watched == Label2) {
+    if (watched == notesText->viewport()) {
+        // A click on the text closes the box.
+        if (release && isLeftClick(event)) close();
+    } else if (watched == mailLink || watched == webLink) {
         // A press on a link must not reach the background, which would close the box.
         if (event->type() == QEvent::MouseButtonPress) return true;
-        if (release && IsLeftClick(event)) {
-            if (watched == Label1)
-                Label1Click();
+        if (release && isLeftClick(event)) {
+            if (watched == mailLink)
+                openMailLink();
             else
-                Label2Click();
+                openWebPage();
             return true;
         }
     }
@@ -136,11 +123,11 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Taken, so that the release that makes the click comes here as well.
-void TAboutBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void AboutBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
-void TAboutBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        FormClick();
+void AboutBox::mouseReleaseEvent(QMouseEvent* event) {
+    // A click on the bare background closes the box.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) close();
 }
 
 }  // namespace kelvane::gui
