@@ -1,12 +1,13 @@
 #include "XYDataReader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,15 +32,17 @@ float ToSingle(double d) {
 
 }  // namespace
 
-XYDataReader::XYDataReader(const std::string& path) {
-    // Non-blocking, so that a FIFO without a writer cannot hang the program.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(std::move(wait)) {
+    // Non-blocking: a blocking open of a FIFO would wait for a writer where nothing can stop it.
+    // A terminal opened here never becomes the program's controlling terminal.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info{};
     if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) Close();
     if (fd_ < 0) {
         readFailed_ = true;
         return;
     }
+    stream_ = S_ISFIFO(info.st_mode) || ::isatty(fd_);
     buffer_.assign(BufferSize + 1, '\0');
     pos_ = end_ = buffer_.data();
 }
@@ -55,13 +58,26 @@ void XYDataReader::Close() {
 
 bool XYDataReader::Refill() {
     if (textEnded_) return false;
+    if (stream_ && !AwaitData()) {
+        waitGivenUp_ = textEnded_ = true;
+        return false;
+    }
     if (scanning_ && scanCarry_.size() < RawMax)
         scanCarry_.append(scanStart_, std::min<std::size_t>(static_cast<std::size_t>(end_ - scanStart_),
                                                             RawMax - scanCarry_.size()));
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data(), BufferSize);
         if (n < 0 && errno == EINTR) continue;
-        // A read error counts as the end of the text.
+        // Someone else's read took what the wait saw coming.
+        if (n < 0 && errno == EAGAIN && stream_) {
+            if (!AwaitData()) {
+                waitGivenUp_ = textEnded_ = true;
+                return false;
+            }
+            continue;
+        }
+        // A read error counts as the end of the text; on a stream a read of nothing comes only
+        // once its last writer has closed.
         if (n <= 0) {
             textEnded_ = true;
             return false;
@@ -76,6 +92,19 @@ bool XYDataReader::Refill() {
         }
         *end_ = '\0';
         return pos_ != end_;
+    }
+}
+
+bool XYDataReader::AwaitData() {
+    pollfd ready{fd_, POLLIN, 0};
+    // The first look does not wait, so that the handler runs as soon as the stream runs dry:
+    // the windows then show the last point at once.
+    for (int timeout = 0;; timeout = WaitSliceMs) {
+        const int answer = ::poll(&ready, 1, timeout);
+        // Data, a hang-up once writers have come and gone, or an error for the read to meet. A
+        // FIFO that never had a writer reports nothing, so the wait goes on until one comes.
+        if (answer > 0 || (answer < 0 && errno != EINTR)) return true;
+        if (wait_ && wait_()) return false;
     }
 }
 
@@ -123,7 +152,8 @@ bool XYDataReader::ReadNumber(float& v) {
     if (c < 0) {
         pos_ = p;
         lastWasCarriageReturn_ = afterCarriageReturn;
-        endOfData_ = readFailed_ = true;
+        endOfData_ = !waitGivenUp_;
+        readFailed_ = true;
         return false;
     }
     scanning_ = true;
@@ -188,6 +218,12 @@ bool XYDataReader::ReadNumber(float& v) {
     }
 
     pos_ = p;
+    // A given-up wait leaves a number that may not be whole: nothing is stored.
+    if (c < 0 && waitGivenUp_) {
+        scanning_ = false;
+        readFailed_ = true;
+        return false;
+    }
     v = anyDigit ? WithSign(Magnitude(digits, pointExponent + writtenExponent), negative) : 0.0f;
     if (c < 0) endOfData_ = true;
     if (bad) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,22 @@ namespace kelvane {
 // buffer, so memory stays constant however large the file is. It never throws; it reports
 // through two sticky flags, EndOfData and ReadFailed, whose exact moments decide how many points
 // a file gives.
+//
+// A FIFO or a terminal is a stream that a running program writes: a read that finds no data
+// there waits for more, and the text ends only when the last writer closes (or at a Ctrl-Z).
+// Regular files and other devices end where their data ends.
 class XYDataReader {
 public:
-    // Opens the file read-only without blocking (a FIFO with no writer reads as empty). A file
-    // that cannot be opened leaves ReadFailed set from the start.
-    explicit XYDataReader(const std::string& path);
+    // What a read does while a stream has no data: called as soon as it runs dry and then at
+    // least every WaitSliceMs; returns true to give the wait up.
+    using WaitHandler = std::function<bool()>;
+    static constexpr int WaitSliceMs = 20;
+
+    // Opens the file read-only without blocking, so that a FIFO without a writer yet is waited
+    // for by the reads, where the wait handler can give it up. A file that cannot be opened
+    // leaves ReadFailed set from the start. Without a handler a stream is waited for as long as
+    // it takes.
+    explicit XYDataReader(const std::string& path, WaitHandler wait = {});
     ~XYDataReader();
     XYDataReader(const XYDataReader&) = delete;
     XYDataReader& operator=(const XYDataReader&) = delete;
@@ -28,6 +40,11 @@ public:
     bool AtEndOfData() const { return endOfData_; }
     bool ReadFailed() const { return readFailed_; }
     void Close();
+
+    bool IsStream() const { return stream_; }
+    // Set when the wait handler gave up a wait: that read stored nothing and set ReadFailed
+    // alone, since the text has not ended.
+    bool WaitGivenUp() const { return waitGivenUp_; }
 
     // Set by a read that met text which is not a number; the text and its line name it.
     bool MetBadNumber() const { return !badText_.empty(); }
@@ -43,7 +60,12 @@ private:
         if (*pos_ == '\0' && pos_ == end_ && !Refill()) return -1;
         return static_cast<unsigned char>(*pos_);
     }
+    // Reads the next bytes into the buffer; false at the end of the text or, on a stream, when
+    // the wait for them was given up.
     bool Refill();
+    // Waits until the stream has data or its writers have all gone; false when the handler
+    // gave the wait up.
+    bool AwaitData();
 
     // A number's significant digits, without leading zeros: the first 19 as an integer, the
     // rest of the first MaxDigits in text_, and whether a non-zero digit came after those (one
@@ -65,6 +87,9 @@ private:
     void RecordBadText(int next);
 
     int fd_ = -1;
+    bool stream_ = false;
+    WaitHandler wait_;
+    bool waitGivenUp_ = false;
     bool textEnded_ = false;
     bool endOfData_ = false;
     bool readFailed_ = false;

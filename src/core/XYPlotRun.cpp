@@ -44,6 +44,12 @@ bool FileExists(const std::string& path) {
 
 XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
     XYPlotStats stats;
+    RunXYPlot(host, vars, stats);
+    return stats;
+}
+
+void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
+    stats = XYPlotStats{};
     const OriginKind kind = host.Origin();
     const PlotOrigin origin = OriginRule(host.ImageWidth(), host.ImageHeight(), kind);
 
@@ -51,7 +57,7 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
     if (!FileExists(path)) {
         path = host.RunOpenDialog();
         host.SetFieldText(Field::DataPath, path);
-        if (!FileExists(path)) return stats;
+        if (!FileExists(path)) return;
     }
 
     host.ClearStopRequested();
@@ -67,7 +73,11 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
     if (auto speed = ApplyDelayRule(host.FieldText(Field::Speed), 1000, vars))
         host.SetFieldText(Field::Speed, *speed);
 
-    XYDataReader reader(path);
+    // A stream waits for its writer: the windows stay live meanwhile and Stop ends the wait.
+    XYDataReader reader(path, [&host] {
+        host.ProcessMessages();
+        return host.StopRequested();
+    });
     if (reader.ReadFailed()) throw Exception("Cannot open file " + path);
 
     GainField yGainField(Field::YGain), xGainField(Field::XGain);
@@ -86,8 +96,16 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
         // break or a lone last number adds nothing.
         const bool readX = reader.ReadNumber(x);
         const bool readY = readX && reader.ReadNumber(y);
-        if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
-        if (!readY) continue;
+        if (!readY) {
+            // A stop given while the reader waited: this pass draws nothing, as at the pacing
+            // step.
+            if (reader.WaitGivenUp()) {
+                stats.Stopped = true;
+                break;
+            }
+            if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
+            continue;
+        }
 
         const std::int32_t yGain = yGainField.Read(host);
         const std::int32_t xGain = xGainField.Read(host);
@@ -98,7 +116,6 @@ XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
             canvas.SetPixel(px, py, vars.PointColour);
         ++stats.PointsDrawn;
     }
-    return stats;
 }
 
 }  // namespace kelvane

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "RunHost.h"
@@ -18,7 +18,8 @@ public:
     void SetOrigin(OriginKind kind) { origin_ = kind; }
     void SetNoCentreLines(bool no) { noCentreLines_ = no; }
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
-    // Called from ProcessMessages, at most every tenth of a second.
+    // Called from ProcessMessages, at most every tenth of a second. The calls come for every
+    // point and for every wait on a stream.
     void OnProgress(std::function<void()> progress) { progress_ = std::move(progress); }
 
     void SetPlotCaption(std::string_view) override {}
@@ -48,7 +49,7 @@ private:
     bool noCentreLines_ = false;
     std::uint32_t seed_ = 0;
     std::function<void()> progress_;
-    std::chrono::steady_clock::time_point lastProgress_{};
+    std::int64_t lastProgressMs_ = 0;
 };
 
 }  // namespace kelvane::render

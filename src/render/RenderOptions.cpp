@@ -11,7 +11,9 @@ const char* const RenderUsage =
 
 Usage:
   kelvane-render xy FILE [options] -o OUT
-      Plots an XY data file: numbers separated by white space, taken in pairs x y.
+      Plots an XY data file: numbers separated by white space, taken in pairs x y. FILE - is
+      standard input. From a pipe, a FIFO or a terminal the points are read as they come, and
+      the picture is written when the writer closes.
   kelvane-render dla [options] -o OUT
       Grows a diffusion-limited-aggregation cluster round a seed on a square lattice.
 

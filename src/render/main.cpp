@@ -25,6 +25,17 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Clears the progress line however the run ends, so that a message starts a line of its own.
+struct ProgressLine {
+    explicit ProgressLine(bool show) : shown(show) {}
+    ~ProgressLine() {
+        if (shown) std::fprintf(stderr, "\r%60s\r", "");
+    }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    const bool shown;
+};
+
 void SetCommonFields(RenderHost& host, const RenderOptions& options) {
     host.SetField(Field::Speed, "1000");  // no delay
     host.SetField(Field::XGain, std::to_string(options.xGain));
@@ -35,17 +46,31 @@ void SetCommonFields(RenderHost& host, const RenderOptions& options) {
 int RenderXy(const RenderOptions& options) {
     RenderHost host(options.width, options.height);
     SetCommonFields(host, options);
-    host.SetField(Field::DataPath, options.dataFile);
+    // "-" is standard input; a pipe or a terminal there is read as it comes, like a FIFO.
+    const std::string path = options.dataFile == "-" ? "/dev/stdin" : options.dataFile;
+    host.SetField(Field::DataPath, path);
     host.SetOrigin(options.origin);
-    if (!FileExists(options.dataFile)) throw Exception("Cannot open file " + options.dataFile);
+    if (!FileExists(path)) throw Exception("Cannot open file " + path);
 
     PlotVariables vars;
+    XYPlotStats stats;
     const auto start = Clock::now();
-    const XYPlotStats stats = RunXYPlot(host, vars);
+    {
+        // A running count on a terminal: a stream may take as long as its writer runs.
+        const ProgressLine line(::isatty(STDERR_FILENO));
+        if (line.shown)
+            host.OnProgress([&stats] {
+                std::fprintf(stderr, "\r%lld points drawn",
+                             static_cast<long long>(stats.PointsDrawn));
+            });
+        RunXYPlot(host, vars, stats);
+    }
+    const double seconds = SecondsSince(start);
+
     SavePicture(host.Canvas(), options.output, options.format);
     std::printf("xy: %lld points drawn in %lld passes, %.3f s, written to %s\n",
                 static_cast<long long>(stats.PointsDrawn), static_cast<long long>(stats.Passes),
-                SecondsSince(start), options.output.c_str());
+                seconds, options.output.c_str());
     return 0;
 }
 

@@ -41,6 +41,8 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(ParseRenderOptions({"xy", "f", "--origin", "lower-left", "-o", "o.jpg"}).origin,
               OriginKind::LowerLeft);
     EXPECT_EQ(ParseRenderOptions({"--help"}).command, Command::Help);
+    // A lone dash is standard input, not an option.
+    EXPECT_EQ(ParseRenderOptions({"xy", "-", "-o", "o.png"}).dataFile, "-");
 }
 
 TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {

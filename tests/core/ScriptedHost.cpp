@@ -1,6 +1,9 @@
 #include "ScriptedHost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +84,27 @@ std::string ReadWholeFile(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+Fifo::Fifo(const TempDir& dir, const std::string& name) : path_(dir.Path(name)) {
+    if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+}
+
+void Fifo::OpenWriter() {
+    // Without O_NONBLOCK the open would wait for a reader; with it, it fails when there is none.
+    writer_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer_, 0) << "no reader has the FIFO open";
+    ::fcntl(writer_, F_SETFL, 0);
+}
+
+void Fifo::Write(std::string_view bytes) {
+    if (writer_ < 0) OpenWriter();
+    ASSERT_EQ(::write(writer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+void Fifo::CloseWriter() {
+    if (writer_ >= 0) ::close(writer_);
+    writer_ = -1;
 }
 
 }  // namespace kelvane::testing

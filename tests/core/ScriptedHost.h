@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RunHost.h"
@@ -78,5 +79,27 @@ private:
 };
 
 std::string ReadWholeFile(const std::string& path);
+
+// A FIFO in a temporary folder, and its writer end, which the test opens, feeds and closes
+// between a reader's waits.
+class Fifo {
+public:
+    explicit Fifo(const TempDir& dir, const std::string& name = "fifo");
+    ~Fifo() { CloseWriter(); }
+    Fifo(const Fifo&) = delete;
+    Fifo& operator=(const Fifo&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Opens the writer end; a reader must have opened the FIFO already.
+    void OpenWriter();
+    // Writes the bytes whole, opening the writer end first if it is not open.
+    void Write(std::string_view bytes);
+    void CloseWriter();
+    bool WriterOpen() const { return writer_ >= 0; }
+
+private:
+    std::string path_;
+    int writer_ = -1;
+};
 
 }  // namespace kelvane::testing

@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ScriptedHost.h"
 #include "XYDataReader.h"
@@ -11,6 +17,7 @@
 namespace kelvane {
 namespace {
 
+using testing::Fifo;
 using testing::TempDir;
 
 constexpr float Unchanged = 99.0f;  // the caller's value before a read
@@ -25,9 +32,9 @@ struct ReadCase {
 };
 
 // Every row starts with a fresh reader at the text shown; the flags are those after each read.
-TEST(XYDataReader, ReadsByTheTable) {
+std::vector<ReadCase> TableOfReads() {
     const std::string z = "\x1A";
-    const ReadCase cases[] = {
+    return {
         {"number at the end", "12", 12, true, false, Unchanged, true, true},
         {"number then line break", "12\n", 12, false, false, Unchanged, true, true},
         {"Ctrl-Z ends the text", "12\n" + z + "34 56", 12, false, false, Unchanged, true, true},
@@ -54,20 +61,60 @@ TEST(XYDataReader, ReadsByTheTable) {
         {"Ctrl-Z first", z + "12", Unchanged, true, true, Unchanged, true, true},
         {"lone minus at the end", "-", 0, true, true, Unchanged, true, true},
     };
+}
+
+void ExpectReadsOfTheTable(XYDataReader& reader, const ReadCase& c) {
+    float v = Unchanged;
+    reader.ReadNumber(v);
+    EXPECT_EQ(v, c.first);
+    EXPECT_EQ(reader.AtEndOfData(), c.firstEnd);
+    EXPECT_EQ(reader.ReadFailed(), c.firstFailed);
+    v = Unchanged;
+    reader.ReadNumber(v);
+    EXPECT_EQ(v, c.second);
+    EXPECT_EQ(reader.AtEndOfData(), c.secondEnd);
+    EXPECT_EQ(reader.ReadFailed(), c.secondFailed);
+}
+
+// The writer of a stream that sends one byte each time the reader waits, so that every number
+// arrives split across waits. The FIFO has no writer until the reader's first wait, and the
+// writer closes once everything is sent.
+XYDataReader::WaitHandler TrickleWriter(Fifo& fifo, std::string text) {
+    return [&fifo, text = std::move(text), sent = std::size_t{0}, closed = false]() mutable {
+        if (closed) {
+            ADD_FAILURE() << "waited on after the writer closed";
+            return true;
+        }
+        if (sent < text.size()) {
+            fifo.Write(text.substr(sent++, 1));
+        } else {
+            if (!fifo.WriterOpen()) fifo.OpenWriter();  // an empty text: a writer comes and goes
+            fifo.CloseWriter();
+            closed = true;
+        }
+        return false;
+    };
+}
+
+TEST(XYDataReader, ReadsByTheTable) {
     TempDir dir;
-    for (const auto& c : cases) {
+    for (const auto& c : TableOfReads()) {
         SCOPED_TRACE(c.name);
         XYDataReader reader(dir.Write("data.txt", c.text));
-        float v = Unchanged;
-        reader.ReadNumber(v);
-        EXPECT_EQ(v, c.first);
-        EXPECT_EQ(reader.AtEndOfData(), c.firstEnd);
-        EXPECT_EQ(reader.ReadFailed(), c.firstFailed);
-        v = Unchanged;
-        reader.ReadNumber(v);
-        EXPECT_EQ(v, c.second);
-        EXPECT_EQ(reader.AtEndOfData(), c.secondEnd);
-        EXPECT_EQ(reader.ReadFailed(), c.secondFailed);
+        ExpectReadsOfTheTable(reader, c);
+    }
+}
+
+// The same answers from a FIFO that a program writes a byte at a time: a Ctrl-Z ends the text
+// while the writer still holds the FIFO open, with the rest of its bytes unsent.
+TEST(XYDataReader, ReadsAStreamByTheSameTableAsItTricklesIn) {
+    for (const auto& c : TableOfReads()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Fifo fifo(dir);
+        XYDataReader reader(fifo.Path(), TrickleWriter(fifo, c.text));
+        EXPECT_TRUE(reader.IsStream());
+        ExpectReadsOfTheTable(reader, c);
     }
 }
 
@@ -153,16 +200,27 @@ TEST(XYDataReader, NamesTheLineAndTextOfABadNumber) {
         {"1e+\n", 1, "1e+"},
         {"7 \xB5\xE3 8", 1, "\\xB5\\xE3"},
     };
-    TempDir dir;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        XYDataReader reader(dir.Write("bad.txt", c.text));
+    auto expectNamed = [](XYDataReader& reader, const Case& c) {
         float v = 0;
         while (reader.ReadNumber(v)) {
         }
         EXPECT_TRUE(reader.MetBadNumber());
         EXPECT_EQ(reader.BadLine(), c.line);
         EXPECT_EQ(reader.BadText(), c.bad);
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        XYDataReader reader(dir.Write("bad.txt", c.text));
+        expectNamed(reader, c);
+    }
+    // Through a pipe a byte at a time: the same line and the whole text, however it was cut.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("stream ") + c.text);
+        TempDir streamDir;
+        Fifo fifo(streamDir);
+        XYDataReader reader(fifo.Path(), TrickleWriter(fifo, c.text));
+        expectNamed(reader, c);
     }
 }
 
@@ -181,14 +239,135 @@ TEST(XYDataReader, AFileThatCannotBeOpenedFailsFromTheStart) {
     }
 }
 
-TEST(XYDataReader, AFifoWithoutWriterReadsAsEmptyWithoutBlocking) {
+TEST(XYDataReader, AFifoWaitsForAWriterAndEndsWhenTheLastOneCloses) {
     TempDir dir;
-    const std::string fifo = dir.Path("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    XYDataReader reader(fifo);
+    Fifo fifo(dir);
+    int second = -1;
+    int waits = 0;
+    XYDataReader reader(fifo.Path(), [&] {
+        switch (++waits) {
+            case 1:  // no writer yet: the wait goes on
+                break;
+            case 2:  // two writers; the first sends a number
+                fifo.OpenWriter();
+                second = ::open(fifo.Path().c_str(), O_WRONLY | O_CLOEXEC);
+                fifo.Write("5 ");
+                break;
+            case 3:  // the first closes, the second sends a number that may go on
+                fifo.CloseWriter();
+                EXPECT_EQ(::write(second, "6", 1), 1);
+                break;
+            case 4:  // the last writer closes
+                ::close(second);
+                break;
+            default:
+                ADD_FAILURE() << "waited on after the last writer closed";
+                return true;
+        }
+        return false;
+    });
     float v = Unchanged;
+    EXPECT_TRUE(reader.ReadNumber(v));
+    EXPECT_EQ(v, 5.0f);
+    EXPECT_EQ(waits, 2);
+    EXPECT_TRUE(reader.ReadNumber(v));
+    EXPECT_EQ(v, 6.0f);
+    EXPECT_TRUE(reader.AtEndOfData());
+    EXPECT_EQ(waits, 4);
+}
+
+TEST(XYDataReader, AWaitGivenUpStoresNothingAndEndsTheReading) {
+    struct Case {
+        const char* name;
+        std::string sent;  // before the reads; empty: no writer at all
+        int numbersBefore;
+    };
+    const Case cases[] = {
+        {"no writer yet", "", 0},
+        {"a silent writer", "1 2\n", 2},
+        {"a writer silent in the middle of a number", "1 2\n3", 2},
+        {"a writer silent after an exponent mark", "1 2\n3e", 2},
+    };
+    using Clock = std::chrono::steady_clock;
+    constexpr auto giveUpAfter = std::chrono::milliseconds(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Fifo fifo(dir);
+        int calls = 0;
+        Clock::time_point readStart;
+        XYDataReader reader(fifo.Path(), [&] {
+            ++calls;
+            return Clock::now() - readStart >= giveUpAfter;
+        });
+        if (!c.sent.empty()) fifo.Write(c.sent);
+        float v = Unchanged;
+        for (int i = 0; i < c.numbersBefore; ++i) EXPECT_TRUE(reader.ReadNumber(v));
+        EXPECT_EQ(calls, 0);
+
+        v = Unchanged;
+        readStart = Clock::now();
+        EXPECT_FALSE(reader.ReadNumber(v));
+        const auto waited = Clock::now() - readStart;
+        EXPECT_EQ(v, Unchanged);
+        EXPECT_TRUE(reader.WaitGivenUp());
+        EXPECT_TRUE(reader.ReadFailed());
+        EXPECT_FALSE(reader.AtEndOfData());
+        EXPECT_FALSE(reader.MetBadNumber());
+        // The handler came every slice: the wait ended soon after it was given up (the slack is
+        // for a loaded machine), and it did not spin in between.
+        EXPECT_LT(waited, giveUpAfter + std::chrono::milliseconds(100));
+        EXPECT_LT(calls, 20);
+
+        // Whatever comes later stays unread.
+        fifo.Write(" 4 ");
+        EXPECT_FALSE(reader.ReadNumber(v));
+        EXPECT_EQ(v, Unchanged);
+    }
+}
+
+TEST(XYDataReader, ATerminalIsReadAsAStreamUntilItsEndOfFileKey) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string lines[] = {"1 2\n", "3 4\n", "\x04"};  // the last: Ctrl-D
+    std::size_t typed = 0;
+    XYDataReader reader(::ptsname(terminal), [&] {
+        if (typed < std::size(lines)) {
+            EXPECT_GT(::write(terminal, lines[typed].data(), lines[typed].size()), 0);
+        }
+        ++typed;
+        return typed > std::size(lines) + 50;  // a second of waiting: the key went unseen
+    });
+    EXPECT_TRUE(reader.IsStream());
+    float v = Unchanged;
+    for (float expected : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        EXPECT_TRUE(reader.ReadNumber(v));
+        EXPECT_EQ(v, expected);
+    }
     EXPECT_FALSE(reader.ReadNumber(v));
     EXPECT_TRUE(reader.AtEndOfData());
+    EXPECT_FALSE(reader.WaitGivenUp());
+    ::close(terminal);
+}
+
+// A regular file or a device ends where its data ends, as it always did: its reads never wait.
+TEST(XYDataReader, FilesAndDevicesAreNoStreams) {
+    TempDir dir;
+    const std::pair<std::string, int> sources[] = {{dir.Write("data.txt", "1 2"), 2},
+                                                   {"/dev/null", 0}};
+    for (const auto& [path, numbers] : sources) {
+        SCOPED_TRACE(path);
+        XYDataReader reader(path, [] {
+            ADD_FAILURE() << "waited";
+            return true;
+        });
+        EXPECT_FALSE(reader.IsStream());
+        float v = 0;
+        for (int i = 0; i < numbers; ++i) EXPECT_TRUE(reader.ReadNumber(v));
+        EXPECT_FALSE(reader.ReadNumber(v));
+        EXPECT_TRUE(reader.AtEndOfData());
+    }
 }
 
 TEST(XYDataReader, ADeviceOfZeroBytesIsABadNumberAtOnce) {

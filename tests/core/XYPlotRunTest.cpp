@@ -11,6 +11,7 @@ namespace kelvane {
 namespace {
 
 using testing::ColouredPixel;
+using testing::Fifo;
 using testing::NonWhitePixels;
 using testing::ScriptedHost;
 using testing::TempDir;
@@ -224,6 +225,106 @@ TEST_F(XYPlotRunTest, ASpeedBelowOneRewritesTheFieldAndRunsWithoutDelay) {
     Plot("1 1 2 2");
     EXPECT_EQ(host.fields[Field::Speed], "1000");
     EXPECT_EQ(host.sleeps, (std::vector<std::int32_t>{0, 0}));
+}
+
+// A program writing its pairs into a FIFO while the run draws them. The writer acts from the
+// run's pumps: it sends pair k at the first pump after pass k has slept, that is while the
+// reader waits for it, and checks first that every pair sent before is on the raster.
+TEST_F(XYPlotRunTest, DrawsEachPairFromAFifoBeforeItsWriterSendsTheNext) {
+    // 120 pairs on a grid of their own pixels, a quarter apart (exact in binary), so that the
+    // colour changes at point 100 as it does from a file.
+    std::vector<std::string> pairs;
+    std::vector<std::pair<int, int>> pixels;
+    for (int i = 0; i < 120; ++i) {
+        const double x = (i % 12 - 6) * 0.25, y = (i / 12 - 5) * 0.25;
+        pairs.push_back(std::to_string(x) + "   " + std::to_string(y) + "\n");
+        pixels.emplace_back(395 + static_cast<int>(x * 100), 331 - static_cast<int>(y * 100));
+    }
+    TempDir fifoDir;
+    Fifo fifo(fifoDir);
+    host.fields[Field::DataPath] = fifo.Path();
+    std::size_t sent = 0;
+    host.onPump = [&](int pump) {
+        if (pump > 20 * static_cast<int>(pairs.size())) host.stopRequested = 1;  // stuck
+        if (host.sleeps.size() != sent + 1) return;
+        const auto drawn = NonWhitePixels(host.Canvas(), Inside);
+        ASSERT_EQ(drawn.size(), sent) << "before pair " << sent + 1 << " is sent";
+        if (sent > 0) {
+            const auto [x, y] = pixels[sent - 1];
+            EXPECT_NE(host.Canvas().Pixel(x, y), clWhite) << "pair " << sent;
+        }
+        if (sent < pairs.size())
+            fifo.Write(pairs[sent++]);
+        else if (fifo.WriterOpen())
+            fifo.CloseWriter();  // the extra pass after the final line break waits: the end
+    };
+    stats = RunXYPlot(host, vars);
+    EXPECT_FALSE(stats.Stopped);
+    EXPECT_EQ(sent, pairs.size());
+    const auto live = NonWhitePixels(host.Canvas(), Inside);
+    const XYPlotStats liveStats = stats;
+
+    // The same pairs from a file: the same picture, pass for pass.
+    host.onPump = nullptr;
+    std::string text;
+    for (const auto& pair : pairs) text += pair;
+    EXPECT_EQ(Plot(text), live);
+    EXPECT_EQ(liveStats.Passes, stats.Passes);
+    EXPECT_EQ(liveStats.PointsDrawn, 120);
+}
+
+TEST_F(XYPlotRunTest, AStopWhileTheFifoIsSilentEndsTheRunWithThePointsSoFar) {
+    struct Case {
+        const char* name;
+        std::string sent;  // at the first pump; empty: no writer ever comes
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"no writer yet", "", 0},
+        {"a silent writer", "1 1\n-1 -1\n", 2},
+        {"a writer silent in the middle of a pair", "1 1\n-1 -1\n0.5", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir fifoDir;
+        Fifo fifo(fifoDir);
+        host.fields[Field::DataPath] = fifo.Path();
+        host.sleeps.clear();
+        host.calls.clear();
+        int waitPumps = 0;
+        host.onPump = [&](int pump) {
+            if (pump == 1 && !c.sent.empty()) fifo.Write(c.sent);
+            // The pass after the points sent waits; the stop comes at its second pump.
+            if (host.sleeps.size() == c.points + 1 && ++waitPumps == 2) host.stopRequested = 1;
+        };
+        host.pumps = 0;
+        stats = RunXYPlot(host, vars);
+        EXPECT_TRUE(stats.Stopped);
+        EXPECT_EQ(stats.Passes, static_cast<std::int64_t>(c.points) + 1);
+        EXPECT_EQ(NonWhitePixels(host.Canvas(), Inside).size(), c.points);
+        EXPECT_EQ(host.calls.back(), "unlock");
+    }
+}
+
+TEST_F(XYPlotRunTest, ABadNumberFromAFifoIsNamedWithItsLine) {
+    TempDir fifoDir;
+    Fifo fifo(fifoDir);
+    host.fields[Field::DataPath] = fifo.Path();
+    // Two pairs, then a bad word cut in two while the third pass waits; the writer stays open.
+    int pieces = 0;
+    host.onPump = [&](int pump) {
+        if (pump == 1) fifo.Write("1 1\n-1 -1\n");
+        if (host.sleeps.size() == 3 && pieces < 2) fifo.Write(pieces++ == 0 ? "a" : "bc 5\n");
+    };
+    try {
+        RunXYPlot(host, vars);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.what(), "数据文件 " + fifo.Path() + " 第 3 行的 'abc' 不是数字.");
+    }
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(NonWhitePixels(host.Canvas(), Inside).size(), 2u);
+    EXPECT_FALSE(host.locked);
 }
 
 }  // namespace

@@ -345,8 +345,8 @@ void BadInputTest::dataPathThatIsNoDataFile_data() {
     QTest::addColumn<int>("points");
     // The open dialog is offered, and cancelled; nothing is shown.
     QTest::newRow("missing") << "missing.txt" << true << QString() << 0;
-    // Opened without blocking: no writer reads as an empty file, a silent writer as the end
-    // of what it wrote.
+    // A FIFO is a live source: the run waits for a writer, or for more from a silent one, until
+    // Stop ends it with what it drew.
     QTest::newRow("FIFO without a writer") << "fifo" << false << QString() << 0;
     QTest::newRow("FIFO whose writer stays silent") << "fifo+writer" << false << QString() << 1;
     // NUL bytes are shown as escapes; the message brings its own full stop.
@@ -381,6 +381,14 @@ void BadInputTest::dataPathThatIsNoDataFile() {
         path = dir_->filePath(path);
     }
     mainWindow().dataPathEdit->setText(path);
+    // A run that waits for a FIFO's writer is stopped; the time it takes to end is told.
+    QElapsedTimer sinceStop;
+    qint64 endedAfterStop = -1;
+    if (path.endsWith(QLatin1String("fifo")))
+        QTimer::singleShot(100, &mainWindow(), [this, &sinceStop] {
+            sinceStop.start();
+            mainWindow().xyStopButton->click();
+        });
 
     bool offered = false;
     QString boxShown;
@@ -390,9 +398,14 @@ void BadInputTest::dataPathThatIsNoDataFile() {
         recordBox(boxShown)(w);
     });
     mainWindow().plotButton->click();
+    if (sinceStop.isValid()) endedAfterStop = sinceStop.elapsed();
     if (writer >= 0) ::close(writer);
 
     QCOMPARE(offered, dialogOffered);
+    if (path.endsWith(QLatin1String("fifo"))) {
+        QVERIFY2(endedAfterStop >= 0, "the run ended before the Stop");
+        QVERIFY2(endedAfterStop < 100, qPrintable(QString::number(endedAfterStop)));
+    }
     QVERIFY(windows_->runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), !dialogOffered);
     if (dialogOffered) {

@@ -1,11 +1,18 @@
 // The runs inside the windows: the run lock, the stop flag and the commands that reach a run
-// while it pumps events, the end of the program during a run, and errors that end a run.
+// while it pumps events (also while it waits for a FIFO's data), the end of the program during
+// a run, and errors that end a run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -307,6 +314,8 @@ void RunTest::commandsInEveryPhase_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("particles");
     QTest::addColumn<bool>("atLastPoint");
+    QTest::addColumn<QString>("source");  // of the plot's data: "file", "fifo", "fifo+writer"
+    QTest::addColumn<int>("endsWithinMs");
     QTest::addColumn<QString>("command");  // empty: the main window's close box
 
     struct Phase {
@@ -316,6 +325,8 @@ void RunTest::commandsInEveryPhase_data() {
         const char* steps;
         const char* particles;
         bool atLastPoint;
+        const char* source = "file";
+        int endsWithinMs = 500;
     };
     const Phase phases[] = {
         // Speed 1: a second before each point of the plot, 100 ms before each particle.
@@ -326,6 +337,10 @@ void RunTest::commandsInEveryPhase_data() {
         {"demonstrate, walking with steps 0", false, "100", "0", "1000000", false},
         {"demonstrate, walking with steps 1", false, "100", "1", "1000000", false},
         {"demonstrate, at the last particle", false, "1", "10000", "2", true},
+        // A FIFO is plotted as its writer sends: the run waits inside a read, with no delay to
+        // sleep, and a command ends that wait within one of its 20 ms slices.
+        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 100},
+        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 100},
     };
     for (const Phase& p : phases) {
         const char* stop = p.xy ? "SpeedButton10" : "SpeedButton8";
@@ -334,7 +349,8 @@ void RunTest::commandsInEveryPhase_data() {
             {"Stop", stop}, {"Close", close}, {"Exit", "SpeedButton6"}, {"close box", ""}};
         for (const auto& [label, command] : commands)
             QTest::addRow("%s: %s", p.name, label)
-                << p.xy << p.speed << p.steps << p.particles << p.atLastPoint << command;
+                << p.xy << p.speed << p.steps << p.particles << p.atLastPoint
+                << QString::fromLatin1(p.source) << p.endsWithinMs << command;
     }
 }
 
@@ -344,6 +360,8 @@ void RunTest::commandsInEveryPhase() {
     QFETCH(QString, steps);
     QFETCH(QString, particles);
     QFETCH(bool, atLastPoint);
+    QFETCH(QString, source);
+    QFETCH(int, endsWithinMs);
     QFETCH(QString, command);
     MainWindow& form = mainWindow();
     if (!xy) windows_->setDlaFields(particles, speed);
@@ -354,8 +372,24 @@ void RunTest::commandsInEveryPhase() {
     // Centre lines would cover the pixels next to the origin that tell the first point.
     form.noCentreLinesBox->setChecked(true);
     QTemporaryDir dir;
-    // Two points, (1, 1) and (2, 2); the text ends right after the second, the last.
-    form.dataPathEdit->setText(writeFile(dir.filePath(QStringLiteral("p.txt")), "1 1\n2 2"));
+    int writer = -1;
+    const auto closeWriter = qScopeGuard([&writer] {
+        if (writer >= 0) ::close(writer);
+    });
+    if (source == QLatin1String("file")) {
+        // Two points, (1, 1) and (2, 2); the text ends right after the second, the last.
+        form.dataPathEdit->setText(writeFile(dir.filePath(QStringLiteral("p.txt")), "1 1\n2 2"));
+    } else {
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        if (source == QLatin1String("fifo+writer")) {
+            // A writer that sends the first point and then holds the FIFO open in silence.
+            writer = ::open(fifo.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            QVERIFY(writer >= 0);
+            QCOMPARE(::write(writer, "1 1\n", 4), ssize_t{4});
+        }
+        form.dataPathEdit->setText(QFile::decodeName(fifo));
+    }
     const bool stops =
         command == QLatin1String("SpeedButton8") || command == QLatin1String("SpeedButton10");
     const bool ends = command.isEmpty() || command == QLatin1String("SpeedButton6");
@@ -418,17 +452,23 @@ void RunTest::commandsInEveryPhase() {
     QVERIFY(commandAt >= 0);
     QVERIFY(returnedAt >= commandAt);
     // The run ends at its next pump, a few milliseconds on. Half a second is far beyond that,
-    // and still well below the second of sleep that it must not wait out.
-    QVERIFY2(returnedAt - commandAt < 500, qPrintable(QString::number(returnedAt - commandAt)));
+    // and still well below the second of sleep that it must not wait out; a wait for data
+    // pumps every 20 ms, and 100 ms leaves room for a loaded machine.
+    QVERIFY2(returnedAt - commandAt < endsWithinMs,
+             qPrintable(QString::number(returnedAt - commandAt)));
     // The windows took events all along: a run that blocked would let the 10 ms timer fire
     // about once per pacing step.
     QVERIFY2(ticks >= returnedAt / 40, qPrintable(QString::number(ticks)));
     QCOMPARE(form.stopRequested, true);
     QVERIFY(runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), stops);
-    if (xy) {
+    if (xy && source == QLatin1String("fifo")) {
+        // No writer ever came: nothing to draw.
+        QVERIFY(windows_->pointPixels().isEmpty());
+    } else if (xy) {
         // The point in hand when the command came is drawn, as after its full sleep; the next
-        // pass stops. At the last point that is the whole file.
+        // pass stops. At the last point that is the whole file. From the silent writer, the
+        // point it sent is drawn and the wait for the next ends.
         const QList<QPoint> drawn = windows_->pointPixels();
         QCOMPARE(drawn.contains(QPoint(396, 330)), true);
         QCOMPARE(drawn.contains(QPoint(397, 329)), atLastPoint);
