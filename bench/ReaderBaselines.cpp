@@ -1,5 +1,8 @@
 // Baselines for the data reader's speed, used by reader-speed:
-//   reader_baselines generate FILE COUNT   writes COUNT numbers, two a line
+//   reader_baselines generate FILE COUNT [SHAPE]
+//                                          writes COUNT numbers between -4 and 4, two a line:
+//                                          "%.6f   %.6e" (SHAPE exponents, the default) or
+//                                          "%.6f   %.6f" (SHAPE decimals)
 //   reader_baselines ifstream FILE         reads with std::ifstream >> float
 //   reader_baselines from-chars FILE       skips white space and calls std::from_chars over
 //                                          the memory-mapped file: the fastest plain loop
@@ -21,12 +24,22 @@
 
 namespace {
 
-int Generate(const char* path, long count) {
+int Generate(const char* path, long count, const std::string& shape) {
+    const char* format;
+    if (shape == "exponents")
+        format = "%.6f   %.6e\n";
+    else if (shape == "decimals")
+        format = "%.6f   %.6f\n";
+    else
+        return 2;
     std::FILE* out = std::fopen(path, "w");
     if (!out) return 1;
     std::mt19937 random(12345);
-    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
-    for (long i = 0; i < count; ++i) std::fprintf(out, "%.6g%c", value(random), i % 2 ? '\n' : ' ');
+    std::uniform_real_distribution<double> value(-4.0, 4.0);
+    for (long i = 0; i < count / 2; ++i) {
+        const double x = value(random);
+        std::fprintf(out, format, x, value(random));
+    }
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
@@ -87,10 +100,12 @@ int Measure(char** command) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "generate" && argc == 4) return Generate(argv[2], std::atol(argv[3]));
+    if (mode == "generate" && (argc == 4 || argc == 5))
+        return Generate(argv[2], std::atol(argv[3]), argc == 5 ? argv[4] : "exponents");
     if (mode == "ifstream" && argc == 3) return ReadWithIfstream(argv[2]);
     if (mode == "from-chars" && argc == 3) return ReadWithFromChars(argv[2]);
     if (mode == "measure" && argc > 2) return Measure(argv + 2);
-    std::fprintf(stderr, "usage: reader_baselines generate FILE COUNT | ifstream FILE | from-chars FILE | measure CMD...\n");
+    std::fprintf(stderr, "usage: reader_baselines generate FILE COUNT [exponents|decimals] | ifstream FILE | "
+                 "from-chars FILE | measure CMD...\n");
     return 2;
 }

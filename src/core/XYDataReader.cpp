@@ -19,16 +19,10 @@ namespace {
 constexpr std::size_t BufferSize = 1 << 16;
 constexpr char CtrlZ = 0x1A;
 
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// Rounds to single precision; beyond the largest float the result is an infinity, not
-// undefined behaviour.
-float ToSingle(double d) {
-    constexpr double overflow = 0x1.ffffffp127;  // halfway above the largest float
-    if (std::fabs(d) >= overflow) return std::copysign(std::numeric_limits<float>::infinity(), d);
-    return static_cast<float>(d);
-}
+using scan::IsDigit;
+using scan::IsWhiteSpace;
+using scan::ToSingle;
+using scan::WithSign;
 
 }  // namespace
 
@@ -119,7 +113,7 @@ void XYDataReader::StoreLongDigit(const Digits& digits, int c) {
     text_[2 + digits.count] = static_cast<char>(c);
 }
 
-bool XYDataReader::ReadNumber(float& v) {
+bool XYDataReader::ReadNumberInFull(float& v) {
     if (endOfData_ || readFailed_) {
         readFailed_ = true;
         return false;
@@ -136,6 +130,8 @@ bool XYDataReader::ReadNumber(float& v) {
         return static_cast<unsigned char>(*p);
     };
 
+    // The spaces between two columns, without the line count's logic.
+    while (*p == ' ') ++p;
     // CR LF, LF and CR each end one line.
     std::int64_t line = line_;
     bool afterCarriageReturn = lastWasCarriageReturn_;
@@ -155,6 +151,12 @@ bool XYDataReader::ReadNumber(float& v) {
         endOfData_ = !waitGivenUp_;
         readFailed_ = true;
         return false;
+    }
+    if (end_ - p >= scan::ShortNumberSpan) {
+        if (char* last = scan::ScanShortNumber(p, v)) {
+            pos_ = last;
+            return true;
+        }
     }
     scanning_ = true;
     scanStart_ = p;
@@ -234,15 +236,6 @@ bool XYDataReader::ReadNumber(float& v) {
     return !bad;
 }
 
-float XYDataReader::WithSign(float magnitude, bool negative) {
-    // The sign bit set without a branch, for the reason the scan takes the sign without one.
-    std::uint32_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    bits |= static_cast<std::uint32_t>(negative) << 31;
-    std::memcpy(&magnitude, &bits, sizeof bits);
-    return magnitude;
-}
-
 float XYDataReader::Magnitude(Digits digits, std::int64_t exponent) {
     constexpr float infinity = std::numeric_limits<float>::infinity();
     if (digits.count == 0) return 0.0f;
@@ -252,14 +245,12 @@ float XYDataReader::Magnitude(Digits digits, std::int64_t exponent) {
 
     // The common case: an integer mantissa below 2^53 and a power of ten that double holds
     // exactly; one multiplication or division then rounds correctly.
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const std::int64_t scale = exponent - digits.count;
-    if (digits.count <= FastDigits && digits.mantissa <= (std::uint64_t{1} << 53) && scale >= -22 &&
-        scale <= 22) {
+    if (digits.count <= FastDigits && digits.mantissa <= (std::uint64_t{1} << 53) &&
+        scale >= -scan::MaxExactPower && scale <= scan::MaxExactPower) {
         const auto m = static_cast<double>(digits.mantissa);
-        return ToSingle(scale < 0 ? m / powersOfTen[-scale] : m * powersOfTen[scale]);
+        return ToSingle(scale < 0 ? m / scan::ExactPowersOfTen[-scale]
+                                  : m * scan::ExactPowersOfTen[scale]);
     }
 
     if (digits.count <= FastDigits) StoreMantissa(digits);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ShortNumberScan.h"
+
 namespace kelvane {
 
 // Reads an XY data file one single-precision number at a time: numbers separated by white
@@ -36,7 +38,22 @@ public:
     // One read. Returns true when it stored the value of a well-formed number in v. A bad number
     // stores what its text says (0 without a digit) and sets ReadFailed; a read after either
     // flag is set changes nothing but ReadFailed.
-    bool ReadNumber(float& v);
+    bool ReadNumber(float& v) {
+        // Inline, the common case: spaces or a line feed, then a short number that lies inside
+        // the buffer. Anything else is read in full from the same place.
+        char* p = pos_;
+        while (*p == ' ') ++p;
+        const bool lineFeed = *p == '\n';
+        p += lineFeed;
+        if (!(endOfData_ | readFailed_) && end_ - p >= scan::ShortNumberSpan) {
+            if (char* last = scan::ScanShortNumber(p, v)) {
+                pos_ = last;
+                line_ += lineFeed;
+                return true;
+            }
+        }
+        return ReadNumberInFull(v);
+    }
     bool AtEndOfData() const { return endOfData_; }
     bool ReadFailed() const { return readFailed_; }
     void Close();
@@ -77,13 +94,16 @@ private:
     };
     static constexpr int FastDigits = 19;
     static constexpr int MaxDigits = 800;
+    // The read of all that the inline part leaves: white space other than spaces and a line
+    // feed, numbers across the buffer's end, long or bad numbers, the end of the text and a
+    // stream's waits.
+    bool ReadNumberInFull(float& v);
     // Keeps a digit beyond the first 19; the cold part of a scan.
     void StoreLongDigit(const Digits& digits, int c);
     // Writes the integer mantissa's digits into text_.
     void StoreMantissa(const Digits& digits);
     // The value of 0.<digits> x 10^exponent, through double to single precision.
     float Magnitude(Digits digits, std::int64_t exponent);
-    static float WithSign(float magnitude, bool negative);
     void RecordBadText(int next);
 
     int fd_ = -1;
