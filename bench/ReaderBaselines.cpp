@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     if (mode == "ifstream" && argc == 3) return ReadWithIfstream(argv[2]);
     if (mode == "from-chars" && argc == 3) return ReadWithFromChars(argv[2]);
     if (mode == "measure" && argc > 2) return Measure(argv + 2);
-    std::fprintf(stderr, "usage: reader_baselines generate FILE COUNT [exponents|decimals] | ifstream FILE | "
-                 "from-chars FILE | measure CMD...\n");
+    std::fprintf(
+        stderr,
+        "usage: reader_baselines generate FILE COUNT [exponents|decimals] | ifstream FILE | "
+        "from-chars FILE | measure CMD...\n");
     return 2;
 }

@@ -89,9 +89,12 @@ void CheckAgainstModel(kelvane::XYDataReader& reader, const std::uint8_t* data, 
         reader.ReadNumber(v);
         model.Read(expected);
         if (!SameValue(v, expected)) std::abort();
-        if (reader.AtEndOfData() != model.endOfData || reader.ReadFailed() != model.readFailed) std::abort();
-        if ((endBefore && !reader.AtEndOfData()) || (failedBefore && !reader.ReadFailed())) std::abort();
-        if (reader.Offset() == offsetBefore && !reader.AtEndOfData() && !reader.ReadFailed()) std::abort();
+        if (reader.AtEndOfData() != model.endOfData || reader.ReadFailed() != model.readFailed)
+            std::abort();
+        if ((endBefore && !reader.AtEndOfData()) || (failedBefore && !reader.ReadFailed()))
+            std::abort();
+        if (reader.Offset() == offsetBefore && !reader.AtEndOfData() && !reader.ReadFailed())
+            std::abort();
         if (reader.ReadFailed() && failedBefore) break;
     }
 }
@@ -121,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (pipeEnds[1] < 0) std::abort();  // waited after the writer closed
             random = random * 1664525u + 1013904223u;
             const std::size_t piece = std::min<std::size_t>(size - sent, 1 + (random >> 26));
-            if (piece > 0 && ::write(pipeEnds[1], data + sent, piece) != static_cast<ssize_t>(piece))
+            if (piece > 0 &&
+                ::write(pipeEnds[1], data + sent, piece) != static_cast<ssize_t>(piece))
                 std::abort();
             sent += piece;
             if (sent == size) {
