@@ -315,6 +315,7 @@ void RunTest::commandsInEveryPhase_data() {
     QTest::addColumn<QString>("particles");
     QTest::addColumn<bool>("atLastPoint");
     QTest::addColumn<QString>("source");  // of the plot's data: "file", "fifo", "fifo+writer"
+    QTest::addColumn<int>("pressAtMs");      // unless at the last point
     QTest::addColumn<int>("endsWithinMs");
     QTest::addColumn<QString>("command");  // empty: the main window's close box
 
@@ -326,6 +327,7 @@ void RunTest::commandsInEveryPhase_data() {
         const char* particles;
         bool atLastPoint;
         const char* source = "file";
+        int pressAtMs = 150;
         int endsWithinMs = 500;
     };
     const Phase phases[] = {
@@ -338,9 +340,10 @@ void RunTest::commandsInEveryPhase_data() {
         {"demonstrate, walking with steps 1", false, "100", "1", "1000000", false},
         {"demonstrate, at the last particle", false, "1", "10000", "2", true},
         // A FIFO is plotted as its writer sends: the run waits inside a read, with no delay to
-        // sleep, and a command ends that wait within one of its 20 ms slices.
-        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 100},
-        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 100},
+        // sleep, and a command ends that wait within one of its 20 ms slices. The command comes
+        // late enough that the wait, not the plot window's first showing, fills the run.
+        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 600, 100},
+        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 600, 100},
     };
     for (const Phase& p : phases) {
         const char* stop = p.xy ? "SpeedButton10" : "SpeedButton8";
@@ -350,7 +353,7 @@ void RunTest::commandsInEveryPhase_data() {
         for (const auto& [label, command] : commands)
             QTest::addRow("%s: %s", p.name, label)
                 << p.xy << p.speed << p.steps << p.particles << p.atLastPoint
-                << QString::fromLatin1(p.source) << p.endsWithinMs << command;
+                << QString::fromLatin1(p.source) << p.pressAtMs << p.endsWithinMs << command;
     }
 }
 
@@ -361,6 +364,7 @@ void RunTest::commandsInEveryPhase() {
     QFETCH(QString, particles);
     QFETCH(bool, atLastPoint);
     QFETCH(QString, source);
+    QFETCH(int, pressAtMs);
     QFETCH(int, endsWithinMs);
     QFETCH(QString, command);
     MainWindow& form = mainWindow();
@@ -426,7 +430,7 @@ void RunTest::commandsInEveryPhase() {
     if (atLastPoint)
         QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
     else
-        QTimer::singleShot(150, &form, press);
+        QTimer::singleShot(pressAtMs, &form, press);
     QTimer::singleShot(8000, &form, [&] {
         if (returnedAt >= 0) return;
         rescued = true;
