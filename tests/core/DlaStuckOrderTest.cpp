@@ -68,9 +68,6 @@ TEST(DlaStuckOrder, StaysAsTheStraightforwardWalkGrewIt) {
         host.fields[Field::EdgeCells] = c.edge;
         host.fields[Field::MaxSteps] = c.maxSteps;
         host.fields[Field::ParticleCount] = c.particles;
-        host.fields[Field::Speed] = "1000";
-        host.fields[Field::XGain] = "1";
-        host.fields[Field::YGain] = "1";
         PlotVariables vars;
         DlaRun run(host, vars);
         CoordsHash hash;
