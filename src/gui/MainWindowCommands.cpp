@@ -58,8 +58,7 @@ void MainWindow::savePicture() {
     // The chosen file type decides the format, whatever the name ends in; its extension is the
     // dialog's default for the next save.
     const PictureFormat format = saveDialog->selectedFormat();
-    saveDialog->setDefaultSuffix(format == PictureFormat::Bmp ? QStringLiteral("bmp")
-                                                              : QStringLiteral("jpg"));
+    saveDialog->setDefaultSuffix(SavePictureDialog::suffixOf(format));
     SavePicture(plotWindow_->image->canvas(), QFile::encodeName(name).toStdString(), format);
 }
 
