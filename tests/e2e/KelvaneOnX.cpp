@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kelvane_on_x PROGRAM RENDERER\n");
         return 2;
     }
-    char folder[] = "/tmp/kelvane-on-x-XXXXXX";
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folderName = std::string(temporary && *temporary ? temporary : P_tmpdir) + "/kelvane-on-x-XXXXXX";
+    char* folder = folderName.data();
     if (!::mkdtemp(folder)) return 1;
     const std::string errors = std::string(folder) + "/stderr.txt";
     const std::string expected = std::string(folder) + "/expected.bmp";
