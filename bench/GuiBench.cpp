@@ -4,8 +4,9 @@
 //   - the DLA demonstration at the default speed (1 ms a particle), against 2000 x 1 ms plus
 //     the walking time the same seed takes without windows (target: at most 1.15).
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
-
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,8 +16,8 @@
 
 #include "DlaRun.h"
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "RenderHost.h"
-#include "TForm1.h"
 #include "WindowSet.h"
 #include "XYPlotRun.h"
 
@@ -44,14 +45,16 @@ render::RenderHost HeadlessHost() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    gui::WindowSet::InstallFontSubstitutes();
+    gui::WindowSet::installFontSubstitutes();
     gui::WindowSet windows;
-    gui::TForm1& form = windows.Form1();
+    gui::MainWindow& form = windows.mainWindow();
     form.show();
     QApplication::processEvents();
 
     constexpr int points = 100'000;
-    const std::string path = "/tmp/kelvane-gui-bench-" + std::to_string(::getpid()) + ".txt";
+    const QTemporaryDir folder;
+    const std::string path =
+        QFile::encodeName(folder.filePath(QStringLiteral("points.txt"))).toStdString();
     {
         std::ofstream out(path);
         std::mt19937 random(7);
@@ -59,21 +62,22 @@ int main(int argc, char** argv) {
         for (int i = 0; i < points; ++i) out << value(random) << ' ' << value(random) << '\n';
     }
 
-    form.LabeledEdit1->setText(QString::fromStdString(path));
-    form.LabeledEdit4->setText("1001");
-    const double windowed = Seconds([&] { form.SpeedButton3Click(); });
+    form.dataPathEdit->setText(QString::fromStdString(path));
+    form.speedEdit->setText("1001");
+    const double windowed = Seconds([&] { form.plotDataFile(); });
     render::RenderHost host = HeadlessHost();
     host.SetField(Field::DataPath, path);
     PlotVariables vars;
     const double headless = Seconds([&] { RunXYPlot(host, vars); });
     std::remove(path.c_str());
-    std::printf("XY plot of %d points: windows %.3f s, without windows %.3f s\n", points, windowed, headless);
+    std::printf("XY plot of %d points: windows %.3f s, without windows %.3f s\n", points, windowed,
+                headless);
     std::printf("extra time per point in the windows: %.2f us (target: at most 15)\n",
                 (windowed - headless) / points * 1e6);
 
-    form.LabeledEdit4->setText("100");
+    form.speedEdit->setText("100");
     const auto seed = static_cast<std::uint32_t>(std::time(nullptr));
-    const double demonstration = Seconds([&] { form.SpeedButton4Click(); });
+    const double demonstration = Seconds([&] { form.growDlaCluster(); });
     render::RenderHost dlaHost = HeadlessHost();
     dlaHost.SetField(Field::ParticleCount, "2000");
     dlaHost.SetField(Field::EdgeCells, "200");

@@ -20,7 +20,7 @@ bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowCurrentException();
+        showCurrentException();
         return false;
     }
 }

@@ -1,29 +1,26 @@
 // Kelvane: a teaching tool for computational physics that plots XY data files and grows DLA
 // clusters point by point.
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
+#include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "KelvaneApplication.h"
-#include "TForm1.h"
+#include "MainWindow.h"
+#include "QtTexts.h"
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {
+    const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(argc, argv);
     kelvane::gui::KelvaneApplication application(argc, argv);
     try {
         // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
-        QTranslator qtTexts;
-        if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QApplication::installTranslator(&qtTexts);
+        kelvane::gui::installChineseQtTexts();
 
         kelvane::gui::WindowSet windows;
-        windows.Form1().show();
+        windows.mainWindow().fixedDlaSeed = options.dlaSeed;
+        windows.mainWindow().show();
         QApplication::exec();
     } catch (...) {
         // Something went wrong before or outside every handler: shown, and the program ends.
-        kelvane::gui::ShowCurrentException();
+        kelvane::gui::showCurrentException();
     }
     return 0;
 }

@@ -43,7 +43,7 @@ DlaStats DlaRun::Run() {
     const std::int32_t particleCount = StrToInt(host_.FieldText(Field::ParticleCount));
     // Below 2 no walker could ever stick (1) or the neighbour test would leave the lattice (0).
     if (edgeCells < 2)
-        throw Exception("边分割必须至少为 2，'" + host_.FieldText(Field::EdgeCells) + "' 太小");
+        throw Exception("边分割必须至少为 2, '" + host_.FieldText(Field::EdgeCells) + "' 太小.");
     Lattice lattice(edgeCells);
 
     host_.ShowPlotWindow();

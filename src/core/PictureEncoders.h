@@ -18,4 +18,9 @@ Bytes EncodeBmp(const Raster& raster);
 // "Out of memory while expanding memory stream" when its output cannot grow.
 Bytes EncodeJpeg(const Raster& raster);
 
+// A lossless PNG through libpng: 8-bit RGB, no alpha, no interlace, libpng's default compression
+// and row filters, built in memory. Throws "PNG error: <libpng's text>" when libpng fails and
+// "Out of memory while expanding memory stream" when its output cannot grow.
+Bytes EncodePng(const Raster& raster);
+
 }  // namespace kelvane

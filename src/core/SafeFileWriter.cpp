@@ -51,6 +51,18 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+Bytes Encode(const Raster& raster, PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp:
+            return EncodeBmp(raster);
+        case PictureFormat::Png:
+            return EncodePng(raster);
+        case PictureFormat::Jpeg:
+            break;
+    }
+    return EncodeJpeg(raster);
+}
+
 }  // namespace
 
 void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunction write) {
@@ -92,8 +104,7 @@ void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunctio
 
 void SavePicture(const Raster& raster, const std::string& path, PictureFormat format,
                  WriteFunction write) {
-    const Bytes data = format == PictureFormat::Bmp ? EncodeBmp(raster) : EncodeJpeg(raster);
-    WriteFileReplacing(path, data, write);
+    WriteFileReplacing(path, Encode(raster, format), write);
 }
 
 }  // namespace kelvane

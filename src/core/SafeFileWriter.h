@@ -18,7 +18,7 @@ using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 void WriteFileReplacing(const std::string& path, const Bytes& data,
                         WriteFunction write = nullptr);
 
-enum class PictureFormat { Jpeg, Bmp };
+enum class PictureFormat { Jpeg, Bmp, Png };
 
 // Encodes the raster in the format and writes it to path as above.
 void SavePicture(const Raster& raster, const std::string& path, PictureFormat format,

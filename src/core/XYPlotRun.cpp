@@ -30,8 +30,9 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 }
 
 [[noreturn]] void ThrowBadNumber(const std::string& path, const XYDataReader& reader) {
-    throw Exception("数据文件 " + path + " 第 " + std::to_string(reader.BadLine()) +
-                    " 行有无法读取的数字：'" + reader.BadText() + "'");
+    // Worded to end in a full stop of its own, which the error display leaves as it is.
+    throw Exception("数据文件 " + path + " 第 " + std::to_string(reader.BadLine()) + " 行的 '" +
+                    reader.BadText() + "' 不是数字.");
 }
 
 }  // namespace

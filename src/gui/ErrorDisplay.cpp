@@ -10,7 +10,7 @@
 
 namespace kelvane::gui {
 
-void ShowErrorMessage(const QString& message, QWidget* owner) {
+void showErrorMessage(const QString& message, QWidget* owner) {
     const std::string text = ErrorDisplayText(message.toStdString());
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(ApplicationTitle),
                     QString::fromStdString(text), QMessageBox::Ok, owner);
@@ -20,7 +20,7 @@ void ShowErrorMessage(const QString& message, QWidget* owner) {
     box.exec();
 }
 
-void ShowCurrentException(QWidget* owner) {
+void showCurrentException(QWidget* owner) {
     QString message;
     try {
         throw;
@@ -33,7 +33,7 @@ void ShowCurrentException(QWidget* owner) {
     } catch (...) {
         // Unknown errors show an empty box under the title, as the old program did.
     }
-    ShowErrorMessage(message, owner);
+    showErrorMessage(message, owner);
 }
 
 }  // namespace kelvane::gui

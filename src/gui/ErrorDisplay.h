@@ -9,20 +9,20 @@ namespace kelvane::gui {
 // The application's error display: a critical, application-modal message box with the
 // application title as caption, one OK button and the message as plain text, a full stop
 // appended by the old library's rule. Returns when the user has closed the box.
-void ShowErrorMessage(const QString& message, QWidget* owner = nullptr);
+void showErrorMessage(const QString& message, QWidget* owner = nullptr);
 
 // Shows the exception in flight; call it only inside a catch block. An EAbort is dropped
 // silently; something that is no std::exception shows an empty box.
-void ShowCurrentException(QWidget* owner = nullptr);
+void showCurrentException(QWidget* owner = nullptr);
 
 // Runs one event handler. Qt's event loop must never be unwound by an exception, so every
 // handler boundary goes through here and shows what escapes, then the event loop goes on.
 template <typename Handler>
-void Guarded(QWidget* owner, Handler&& handler) {
+void guarded(QWidget* owner, Handler&& handler) {
     try {
         handler();
     } catch (...) {
-        ShowCurrentException(owner);
+        showCurrentException(owner);
     }
 }
 

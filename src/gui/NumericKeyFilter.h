@@ -17,7 +17,7 @@ class NumericKeyFilter : public QObject {
 
     // Filters the typed characters of the field from now on. Input methods would bypass the
     // filter, so they are switched off for the field.
-    void Watch(QWidget* field);
+    void watch(QWidget* field);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

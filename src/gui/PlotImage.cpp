@@ -13,10 +13,10 @@ PlotImage::PlotImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     frameEnd_.setSingleShot(true);
     frameEnd_.setTimerType(Qt::PreciseTimer);
-    connect(&frameEnd_, &QTimer::timeout, this, &PlotImage::Repaint);
+    connect(&frameEnd_, &QTimer::timeout, this, &PlotImage::repaintPending);
 }
 
-Raster& PlotImage::Canvas() {
+Raster& PlotImage::canvas() {
     if (!raster_) {
         raster_.emplace(width(), height());
         image_ = QImage(reinterpret_cast<const uchar*>(raster_->Bits()), raster_->Width(),
@@ -26,18 +26,18 @@ Raster& PlotImage::Canvas() {
     return *raster_;
 }
 
-void PlotImage::CollectChanges() {
-    TakeDirtyRect();
+void PlotImage::collectChanges() {
+    takeRasterChanges();
     if (pending_.isEmpty() || frameEnd_.isActive()) return;
     const auto sinceLast = Clock::now() - lastRepaint_;
     if (sinceLast >= FrameInterval) {
-        Repaint();
+        repaintPending();
     } else {
         frameEnd_.start(std::chrono::ceil<std::chrono::milliseconds>(FrameInterval - sinceLast));
     }
 }
 
-void PlotImage::TakeDirtyRect() {
+void PlotImage::takeRasterChanges() {
     if (!raster_) return;
     const PixelRect dirty = raster_->TakeDirtyRect();
     if (!dirty.Empty())
@@ -45,9 +45,9 @@ void PlotImage::TakeDirtyRect() {
             QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
 }
 
-void PlotImage::Repaint() {
+void PlotImage::repaintPending() {
     frameEnd_.stop();
-    TakeDirtyRect();
+    takeRasterChanges();
     if (!pending_.isEmpty()) update(pending_);
     pending_ = QRect();
     lastRepaint_ = Clock::now();

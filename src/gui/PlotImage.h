@@ -26,19 +26,19 @@ class PlotImage : public QWidget {
     explicit PlotImage(QWidget* parent);
 
     // The raster, made white at the image's size on first use and kept from then on.
-    Raster& Canvas();
-    bool HasCanvas() const { return raster_.has_value(); }
+    Raster& canvas();
+    bool hasCanvas() const { return raster_.has_value(); }
 
     // Takes what the raster changed since the last call into the pending repaint, and
     // repaints it now if the last repaint is a frame ago, otherwise when that frame ends.
-    void CollectChanges();
+    void collectChanges();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void TakeDirtyRect();
-    void Repaint();
+    void takeRasterChanges();
+    void repaintPending();
 
     std::optional<Raster> raster_;
     QImage image_;  // the raster's pixels, not a copy

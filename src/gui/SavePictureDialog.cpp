@@ -7,26 +7,42 @@ namespace kelvane::gui {
 
 const QString SavePictureDialog::JpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
 const QString SavePictureDialog::BmpFilter = QStringLiteral("Bitmaps (*.bmp)");
+const QString SavePictureDialog::PngFilter = QStringLiteral("PNG Image File (*.png)");
 
 SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     // The platform's own dialog would ignore the create prompt and cannot be driven by tests.
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({JpegFilter, BmpFilter});
+    setNameFilters({JpegFilter, BmpFilter, PngFilter});
     selectNameFilter(JpegFilter);
     setDefaultSuffix(QStringLiteral("jpg"));
 }
 
-QString SavePictureDialog::Run() {
+QString SavePictureDialog::askFileName() {
     if (!lastName_.isEmpty()) selectFile(lastName_);
     if (exec() != QDialog::Accepted) return {};
     lastName_ = selectedFiles().value(0);
     return lastName_;
 }
 
-PictureFormat SavePictureDialog::SelectedFormat() const {
-    return selectedNameFilter() == BmpFilter ? PictureFormat::Bmp : PictureFormat::Jpeg;
+PictureFormat SavePictureDialog::selectedFormat() const {
+    const QString filter = selectedNameFilter();
+    if (filter == BmpFilter) return PictureFormat::Bmp;
+    if (filter == PngFilter) return PictureFormat::Png;
+    return PictureFormat::Jpeg;
+}
+
+QString SavePictureDialog::suffixOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp:
+            return QStringLiteral("bmp");
+        case PictureFormat::Png:
+            return QStringLiteral("png");
+        case PictureFormat::Jpeg:
+            break;
+    }
+    return QStringLiteral("jpg");
 }
 
 void SavePictureDialog::accept() {

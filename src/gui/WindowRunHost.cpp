@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "PlotImage.h"
-#include "RadioGroup.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 
 namespace kelvane::gui {
 
@@ -23,53 +23,59 @@ using Clock = std::chrono::steady_clock;
 // between, so windows move, repaint and take clicks meanwhile.
 constexpr auto SleepSlice = std::chrono::milliseconds(5);
 
-QLineEdit* FieldEdit(TForm1& form, Field field) {
+QLineEdit* fieldEdit(MainWindow& window, Field field) {
     switch (field) {
         case Field::DataPath:
-            return form.LabeledEdit1;
+            return window.dataPathEdit;
         case Field::Speed:
-            return form.LabeledEdit4;
+            return window.speedEdit;
         case Field::XGain:
-            return form.LabeledEdit2;
+            return window.xGainEdit;
         case Field::YGain:
-            return form.LabeledEdit3;
+            return window.yGainEdit;
         case Field::ParticleCount:
-            return form.Edit1;
+            return window.particleCountEdit;
         case Field::EdgeCells:
-            return form.LabeledEdit5;
+            return window.edgeCellsEdit;
         case Field::MaxSteps:
-            return form.LabeledEdit6;
+            return window.maxStepsEdit;
     }
     return nullptr;
 }
 
 }  // namespace
 
-WindowRunHost::~WindowRunHost() { form2_.Image1->CollectChanges(); }
+WindowRunHost::~WindowRunHost() { plotWindow_.image->collectChanges(); }
 
 void WindowRunHost::SetPlotCaption(std::string_view caption) {
-    form2_.setWindowTitle(
+    plotWindow_.setWindowTitle(
         QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
 }
 
-void WindowRunHost::ShowPlotWindow() { form2_.ShowPlot(); }
+void WindowRunHost::ShowPlotWindow() {
+    // A new picture starts: the hint of the cluster before, if any, no longer applies.
+    plotWindow_.setToolTip(QString());
+    plotWindow_.showPlot();
+}
 
-int WindowRunHost::ImageWidth() const { return form2_.Image1->width(); }
+int WindowRunHost::ImageWidth() const { return plotWindow_.image->width(); }
 
-int WindowRunHost::ImageHeight() const { return form2_.Image1->height(); }
+int WindowRunHost::ImageHeight() const { return plotWindow_.image->height(); }
 
-Raster& WindowRunHost::Canvas() { return form2_.Image1->Canvas(); }
+Raster& WindowRunHost::Canvas() { return plotWindow_.image->canvas(); }
 
-void WindowRunHost::SetRunControlsEnabled(bool enabled) { form1_.SetRunControlsEnabled(enabled); }
+void WindowRunHost::SetRunControlsEnabled(bool enabled) {
+    mainWindow_.setRunControlsEnabled(enabled);
+}
 
 void WindowRunHost::ProcessMessages() {
-    form2_.Image1->CollectChanges();
+    plotWindow_.image->collectChanges();
     QCoreApplication::processEvents();
 }
 
-bool WindowRunHost::StopRequested() const { return form1_.StopRequested != 0; }
+bool WindowRunHost::StopRequested() const { return mainWindow_.stopRequested; }
 
-void WindowRunHost::ClearStopRequested() { form1_.StopRequested = 0; }
+void WindowRunHost::ClearStopRequested() { mainWindow_.stopRequested = false; }
 
 void WindowRunHost::Sleep(std::int32_t ms) {
     if (ms <= 0) {
@@ -80,33 +86,40 @@ void WindowRunHost::Sleep(std::int32_t ms) {
     for (;;) {
         std::this_thread::sleep_until(std::min(deadline, Clock::now() + SleepSlice));
         if (Clock::now() >= deadline) return;
-        form2_.Image1->CollectChanges();
+        plotWindow_.image->collectChanges();
         QCoreApplication::processEvents();
         // A Stop, Close or Exit given meanwhile ends the wait: the point in hand is drawn as it
         // would be after the whole sleep, and the next pacing step ends the run, at once
         // rather than up to a second later.
-        if (form1_.StopRequested != 0) return;
+        if (mainWindow_.stopRequested) return;
     }
 }
 
 const std::string& WindowRunHost::FieldText(Field field) const {
     std::string& text = fieldTexts_[static_cast<std::size_t>(field)];
-    text = FieldEdit(form1_, field)->text().toStdString();
+    text = fieldEdit(mainWindow_, field)->text().toStdString();
     return text;
 }
 
 void WindowRunHost::SetFieldText(Field field, const std::string& text) {
-    FieldEdit(form1_, field)->setText(QString::fromStdString(text));
+    fieldEdit(mainWindow_, field)->setText(QString::fromStdString(text));
 }
 
 OriginKind WindowRunHost::Origin() const {
-    return form1_.RadioGroup1->ItemIndex() == 0 ? OriginKind::Centre : OriginKind::LowerLeft;
+    return mainWindow_.centreOrigin() ? OriginKind::Centre : OriginKind::LowerLeft;
 }
 
-bool WindowRunHost::NoCentreLines() const { return form1_.CheckBox1->isChecked(); }
+bool WindowRunHost::NoCentreLines() const { return mainWindow_.noCentreLinesBox->isChecked(); }
 
-std::string WindowRunHost::RunOpenDialog() { return form1_.RunOpenDialog().toStdString(); }
+std::string WindowRunHost::RunOpenDialog() { return mainWindow_.runOpenDialog().toStdString(); }
 
-std::uint32_t WindowRunHost::RandomSeed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
+std::uint32_t WindowRunHost::RandomSeed() {
+    const std::uint32_t seed =
+        mainWindow_.fixedDlaSeed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    // Told, so that a cluster the class liked can be grown again with kelvane --seed.
+    std::fprintf(stderr, "kelvane: DLA seed %u\n", seed);
+    plotWindow_.setToolTip(QStringLiteral("种子 %1").arg(seed));
+    return seed;
+}
 
 }  // namespace kelvane::gui

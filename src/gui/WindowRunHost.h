@@ -7,14 +7,15 @@
 
 namespace kelvane::gui {
 
-class TForm1;
-class TForm2;
+class MainWindow;
+class PlotWindow;
 
 // The windows as the host of one run: the main window's fields, run lock and stop flag, the
 // plot window and its raster, and a message pump that keeps every window responsive.
 class WindowRunHost : public RunHost {
   public:
-    WindowRunHost(TForm1& form1, TForm2& form2) : form1_(form1), form2_(form2) {}
+    WindowRunHost(MainWindow& mainWindow, PlotWindow& plotWindow)
+        : mainWindow_(mainWindow), plotWindow_(plotWindow) {}
     // The last points of the run reach the screen within a frame, however the run ended.
     ~WindowRunHost() override;
     WindowRunHost(const WindowRunHost&) = delete;
@@ -38,8 +39,8 @@ class WindowRunHost : public RunHost {
     std::uint32_t RandomSeed() override;
 
   private:
-    TForm1& form1_;
-    TForm2& form2_;
+    MainWindow& mainWindow_;
+    PlotWindow& plotWindow_;
     // The fields' texts as last read, which FieldText hands out by reference.
     mutable std::array<std::string, static_cast<std::size_t>(Field::MaxSteps) + 1> fieldTexts_;
 };

@@ -4,9 +4,9 @@
 
 namespace kelvane::gui {
 
-class TAboutBox;
-class TForm1;
-class TForm2;
+class AboutBox;
+class MainWindow;
+class PlotWindow;
 
 // The program's three windows, made in their fixed order: the main window first, then the
 // plot window and the About box, both hidden. They live until the set is destroyed.
@@ -17,17 +17,17 @@ class WindowSet {
     WindowSet(const WindowSet&) = delete;
     WindowSet& operator=(const WindowSet&) = delete;
 
-    TForm1& Form1() const { return *form1_; }
-    TForm2& Form2() const { return *form2_; }
-    TAboutBox& AboutBox() const { return *aboutBox_; }
+    MainWindow& mainWindow() const { return *mainWindow_; }
+    PlotWindow& plotWindow() const { return *plotWindow_; }
+    AboutBox& aboutBox() const { return *aboutBox_; }
 
     // The form's Chinese font names map to the installed faces of the same style.
-    static void InstallFontSubstitutes();
+    static void installFontSubstitutes();
 
   private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TAboutBox> aboutBox_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<PlotWindow> plotWindow_;
+    std::unique_ptr<AboutBox> aboutBox_;
 };
 
 }  // namespace kelvane::gui

@@ -16,7 +16,8 @@ Usage:
       Grows a diffusion-limited-aggregation cluster round a seed on a square lattice.
 
 Options for both:
-  -o, --output OUT     the picture: OUT ending in .bmp writes BMP, .jpg or .jpeg JPEG
+  -o, --output OUT     the picture: OUT ending in .png writes PNG (lossless), .bmp BMP,
+                       .jpg or .jpeg JPEG
   --xgain N, --ygain N pixels per unit on each axis (xy: 100, dla: 1)
   --no-centre-lines    leave out the two centre lines
   --size WxH           the raster's size in pixels (810x683)
@@ -149,12 +150,14 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (options.output.empty()) Fail("missing -o OUT");
     const std::string lower = Lower(options.output);
-    if (lower.ends_with(".bmp"))
+    if (lower.ends_with(".png"))
+        options.format = PictureFormat::Png;
+    else if (lower.ends_with(".bmp"))
         options.format = PictureFormat::Bmp;
     else if (lower.ends_with(".jpg") || lower.ends_with(".jpeg"))
         options.format = PictureFormat::Jpeg;
     else
-        Fail("OUT must end in .bmp, .jpg or .jpeg: '" + options.output + "'");
+        Fail("OUT must end in .png, .bmp, .jpg or .jpeg: '" + options.output + "'");
     return options;
 }
 

@@ -217,9 +217,9 @@ TEST_F(DlaRunTest, AppliesAGainChangeFromTheNextParticle) {
 
 TEST_F(DlaRunTest, RefusesBadParametersBeforeShowingAnything) {
     const std::pair<std::pair<Field, const char*>, const char*> cases[] = {
-        {{Field::EdgeCells, "1"}, "边分割必须至少为 2，'1' 太小"},
-        {{Field::EdgeCells, "0"}, "边分割必须至少为 2，'0' 太小"},
-        {{Field::EdgeCells, "-7"}, "边分割必须至少为 2，'-7' 太小"},
+        {{Field::EdgeCells, "1"}, "边分割必须至少为 2, '1' 太小."},
+        {{Field::EdgeCells, "0"}, "边分割必须至少为 2, '0' 太小."},
+        {{Field::EdgeCells, "-7"}, "边分割必须至少为 2, '-7' 太小."},
         {{Field::EdgeCells, "2147483647"}, "Out of memory"},
         {{Field::EdgeCells, "200000"}, "Out of memory"},  // 640 GB
         {{Field::EdgeCells, ""}, "'' is not a valid integer value"},

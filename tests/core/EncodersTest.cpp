@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <jpeglib.h>
 
 #include "Exception.h"
 #include "PictureEncoders.h"
@@ -161,6 +162,86 @@ TEST(JpegEncoder, ReportsLibjpegErrorsByNumber) {
     }
 }
 
+// The sample picture strewn with pixels of arbitrary colours on shifting columns, so that a
+// swapped channel, a wrong row stride or a lost last column shows.
+Raster ColourfulPicture(int width, int height) {
+    Raster raster = SamplePicture(width, height);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; y += 3)
+        for (int x = y % 5; x < width; x += 4) {
+            state = state * 1664525u + 1013904223u;
+            raster.SetPixel(x, y, state >> 8);
+        }
+    return raster;
+}
+
+struct DecodedPng {
+    png_uint_32 width = 0, height = 0, format = 0;
+    Bytes rgb;
+};
+
+DecodedPng DecodePng(const Bytes& png) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        ADD_FAILURE() << "libpng could not read the header: " << image.message;
+        return {};
+    }
+    DecodedPng out{image.width, image.height, image.format, {}};
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "libpng could not read the pixels: " << image.message;
+        png_image_free(&image);
+    }
+    return out;
+}
+
+Bytes RgbOf(const Raster& raster) {
+    Bytes rgb;
+    for (int y = 0; y < raster.Height(); ++y)
+        for (int x = 0; x < raster.Width(); ++x) {
+            const TColor c = raster.Pixel(x, y);
+            rgb.insert(rgb.end(), {RedOf(c), GreenOf(c), BlueOf(c)});
+        }
+    return rgb;
+}
+
+TEST(PngEncoder, LibpngReadsBackExactlyTheRastersPixels) {
+    const std::pair<int, int> sizes[] = {{810, 683}, {123, 77}, {1, 1}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const Raster raster = ColourfulPicture(width, height);
+        const Bytes png = EncodePng(raster);
+        ASSERT_GT(png.size(), 33u);
+        // The IHDR chunk follows the 8-byte signature: 8-bit truecolour, no interlace.
+        EXPECT_EQ(std::string(png.begin(), png.begin() + 16),
+                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16));
+        EXPECT_EQ(png[24], 8) << "bit depth";
+        EXPECT_EQ(png[25], PNG_COLOR_TYPE_RGB) << "colour type";
+        EXPECT_EQ(png[28], PNG_INTERLACE_NONE) << "interlace";
+
+        const DecodedPng decoded = DecodePng(png);
+        EXPECT_EQ(decoded.width, static_cast<png_uint_32>(width));
+        EXPECT_EQ(decoded.height, static_cast<png_uint_32>(height));
+        EXPECT_EQ(decoded.format, static_cast<png_uint_32>(PNG_FORMAT_RGB)) << "no alpha";
+        const Bytes expected = RgbOf(raster);
+        ASSERT_EQ(decoded.rgb.size(), expected.size());
+        const auto mismatch = std::mismatch(expected.begin(), expected.end(), decoded.rgb.begin());
+        EXPECT_TRUE(mismatch.first == expected.end())
+            << "first wrong byte at " << (mismatch.first - expected.begin());
+    }
+}
+
+TEST(PngEncoder, ReportsLibpngErrorsWithItsText) {
+    try {
+        EncodePng(Raster(0, 10));
+        ADD_FAILURE() << "encoded an empty picture";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "PNG error: Invalid IHDR data");
+    }
+}
+
 ssize_t FailingWrite(int, const void*, std::size_t) {
     errno = ENOSPC;
     return -1;
@@ -228,6 +309,35 @@ TEST(SavePicture, FollowsTheFormatNotTheName) {
     const std::string jpegNamedBmp = dir.Path("a.bmp");
     SavePicture(raster, jpegNamedBmp, PictureFormat::Jpeg);
     EXPECT_EQ(ReadWholeFile(jpegNamedBmp).substr(0, 3), "\xFF\xD8\xFF");
+    const std::string pngNamedJpg = dir.Path("b.jpg");
+    SavePicture(raster, pngNamedJpg, PictureFormat::Png);
+    EXPECT_EQ(ReadWholeFile(pngNamedJpg).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST(SavePicture, AFailedPngSaveLeavesTheOldFile) {
+    TempDir dir;
+    const Raster raster = SamplePicture(20, 10);
+    const std::string old = dir.Write("picture.png", "the old picture");
+    const struct {
+        std::string path;
+        WriteFunction write;
+        std::string message;
+    } cases[] = {
+        {old, &FailingWrite, "Stream write error"},
+        {dir.Path("missing/picture.png"), nullptr,
+         "Cannot create file " + dir.Path("missing/picture.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            SavePicture(raster, c.path, PictureFormat::Png, c.write);
+            ADD_FAILURE() << "reported success";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+        EXPECT_EQ(ReadWholeFile(old), "the old picture");
+        EXPECT_EQ(FilesIn(dir.Path("")), 1u) << "no partial file left";
+    }
 }
 
 }  // namespace

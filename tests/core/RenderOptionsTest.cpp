@@ -25,6 +25,7 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(dla.maxSteps, 10000);
     EXPECT_FALSE(dla.seed.has_value());
     EXPECT_EQ(dla.format, PictureFormat::Jpeg);
+    EXPECT_EQ(ParseRenderOptions({"dla", "-o", "out.Png"}).format, PictureFormat::Png);
 
     const RenderOptions set = ParseRenderOptions(
         {"dla", "--seed", "4294967295", "--particles", "5", "--edge", "2", "--steps", "0", "--size",
@@ -51,7 +52,8 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"xy", "a", "b", "-o", "o.jpg"}, "the xy command takes one data FILE"},
         {{"dla"}, "missing -o OUT"},
         {{"dla", "-o"}, "missing value after -o"},
-        {{"dla", "-o", "out.png"}, "OUT must end in .bmp, .jpg or .jpeg: 'out.png'"},
+        {{"dla", "-o", "out.gif"}, "OUT must end in .png, .bmp, .jpg or .jpeg: 'out.gif'"},
+        {{"dla", "-o", "png"}, "OUT must end in .png, .bmp, .jpg or .jpeg: 'png'"},
         {{"dla", "--seed", "-1", "-o", "o.jpg"}, "invalid value for --seed: '-1'"},
         {{"dla", "--particles", "1.5", "-o", "o.jpg"}, "invalid value for --particles: '1.5'"},
         {{"dla", "--edge", "1", "-o", "o.jpg"}, "invalid value for --edge: must be 2 or more"},

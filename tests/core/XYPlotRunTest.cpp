@@ -174,8 +174,8 @@ TEST_F(XYPlotRunTest, EndsWithAnErrorKeepingThePointsBefore) {
         {"both gains bad: the Y gain is named", "1 1\n", [&](int) { host.fields[Field::YGain] = ""; host.fields[Field::XGain] = "x"; },
          "'' is not a valid integer value", 0},
         {"bad number on line 3", "1 1\n-1 -1\nabc 5\n", nullptr,
-         "数据文件 %s 第 3 行有无法读取的数字：'abc'", 2},
-        {"bad x after a good pair", "1 1\n2 3a\n", nullptr, "数据文件 %s 第 2 行有无法读取的数字：'a'", 2},
+         "数据文件 %s 第 3 行的 'abc' 不是数字.", 2},
+        {"bad x after a good pair", "1 1\n2 3a\n", nullptr, "数据文件 %s 第 2 行的 'a' 不是数字.", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,18 @@
-// Starts the real program under an X server, grows the DLA demonstration through its pop-up
-// menu, checks the plot on the screen, and ends the program with its Exit button.
+// Starts the real program under an X server with a DLA seed on its command line, grows the DLA
+// demonstration through its pop-up menu, checks the plot on the screen against the picture the
+// command-line renderer grows from the same seed, and ends the program from the menu.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "XDisplaySession.h"
@@ -35,13 +41,47 @@ int WaitForExit(pid_t child, std::chrono::milliseconds timeout) {
     return -1;
 }
 
+constexpr std::uint32_t Seed = 2718;
+
+// The pixels of a 24-bit bottom-up BMP as 0x00RRGGBB, top row first; empty if unreadable.
+std::vector<std::uint32_t> ReadBmp(const std::string& path, int width, int height) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto u32 = [&](std::size_t at) {
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+    };
+    const std::size_t rowSize = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
+    if (bytes.size() < 54 || int(u32(18)) != width || int(u32(22)) != height ||
+        bytes.size() < u32(10) + rowSize * static_cast<std::size_t>(height))
+        return {};
+    std::vector<std::uint32_t> pixels;
+    for (int row = height - 1; row >= 0; --row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned char* bgr = &bytes[u32(10) + rowSize * static_cast<std::size_t>(row) + 3 * column];
+            pixels.push_back(bgr[0] | bgr[1] << 8 | std::uint32_t(bgr[2]) << 16);
+        }
+    return pixels;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kelvane_on_x PROGRAM\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kelvane_on_x PROGRAM RENDERER\n");
         return 2;
     }
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folderName = std::string(temporary && *temporary ? temporary : P_tmpdir) + "/kelvane-on-x-XXXXXX";
+    char* folder = folderName.data();
+    if (!::mkdtemp(folder)) return 1;
+    const std::string errors = std::string(folder) + "/stderr.txt";
+    const std::string expected = std::string(folder) + "/expected.bmp";
+    const std::string seed = std::to_string(Seed);
     XDisplaySession x;
     if (!x.Connected()) {
         std::fprintf(stderr, "no X display\n");
@@ -50,7 +90,8 @@ int main(int argc, char** argv) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::execl(argv[1], argv[1], static_cast<char*>(nullptr));
+        if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
+        ::execl(argv[1], argv[1], "--seed", seed.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
 
@@ -75,7 +116,18 @@ int main(int argc, char** argv) {
     if (plot) {
         // At the default speed the 2000 particles take a few seconds; the frame and the first
         // particles are there long before.
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_for(1500ms);
+        // A picture of both windows during the run, for the README: a PNG of the part of the
+        // screen they cover, with a margin.
+        if (const char* shot = std::getenv("KELVANE_SCREENSHOT"); shot) {
+            const int left = std::min(main->x, plot->x) - 8, top = std::min(main->y, plot->y) - 8;
+            const int right = std::max(main->x + main->width, plot->x + plot->width) + 8;
+            const int bottom = std::max(main->y + main->height, plot->y + plot->height) + 8;
+            Check(x.SaveScreen(shot, std::max(0, left), std::max(0, top), right - std::max(0, left),
+                               bottom - std::max(0, top)),
+                  "the screenshot is written");
+        }
+        std::this_thread::sleep_for(1500ms);
         auto at = [&](int px, int py) { return x.ScreenPixel(plot->x + px, plot->y + py); };
         Check(plot->width == 810 && plot->height == 683, "the plot image is 810 x 683");
         Check(at(10, 10) == Black && at(400, 10) == Black && at(790, 300) == Black &&
@@ -91,9 +143,39 @@ int main(int argc, char** argv) {
             coloured += c != White && c != Black && c != Green;
         }
         Check(coloured > 0, "particles are drawn in the point colours next to the centre");
+
+        // The same fields and seed through the renderer: the main window's defaults.
+        const std::string render = std::string(argv[2]) + " dla --seed " + seed +
+                                   " --particles 2000 --edge 200 --steps 10000 --xgain 100"
+                                   " --ygain 100 -o " + expected + " > /dev/null";
+        const std::vector<std::uint32_t> want = ReadBmp(
+            std::system(render.c_str()) == 0 ? expected : std::string(), plot->width, plot->height);
+        Check(!want.empty(), "the renderer draws the cluster of the same seed");
+        // The main window stays on top and may cover a corner of the plot; the rest must match
+        // pixel for pixel once the run has ended.
+        auto covered = [&](int px, int py) {
+            const int sx = plot->x + px, sy = plot->y + py;
+            return sx >= main->x && sx < main->x + main->width && sy >= main->y &&
+                   sy < main->y + main->height;
+        };
+        long differing = -1;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (!want.empty() && differing != 0 && std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::uint32_t> shown = x.ScreenArea(plot->x, plot->y, plot->width, plot->height);
+            differing = 0;
+            for (int py = 0; py < plot->height; ++py)
+                for (int px = 0; px < plot->width; ++px) {
+                    const std::size_t i = static_cast<std::size_t>(py) * plot->width + px;
+                    differing += !covered(px, py) && (shown.size() != want.size() || shown[i] != want[i]);
+                }
+            if (differing != 0) std::this_thread::sleep_for(500ms);
+        }
+        std::printf("pixels differing from the renderer's picture: %ld\n", differing);
+        Check(differing == 0, "the cluster grown with --seed is the renderer's, pixel for pixel");
+        Check(ReadText(errors).find("kelvane: DLA seed " + seed + "\n") != std::string::npos,
+              "the run names its seed on standard error");
     }
 
-    if (const char* shot = std::getenv("KELVANE_SCREENSHOT")) x.SaveScreen(shot, 0, 0, 1280, 1024);
 
     // The plot window, centred, may cover the main window; its image opens the same pop-up
     // menu, whose last item closes the program.
@@ -106,5 +188,8 @@ int main(int argc, char** argv) {
     const int status = WaitForExit(child, 10s);
     Check(status == 0, "Exit ends the program with result 0");
     if (status < 0) ::kill(child, SIGKILL);
+    std::remove(errors.c_str());
+    std::remove(expected.c_str());
+    ::rmdir(folder);
     return failures == 0 ? 0 : 1;
 }

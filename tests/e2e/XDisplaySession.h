@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A connection to the X server with what a test needs from outside a program: find a window by
 // its title, read pixels off the screen, and send mouse and key events as a user would.
@@ -29,7 +30,10 @@ public:
     // 0x00RRGGBB of a screen pixel.
     std::uint32_t ScreenPixel(int x, int y);
 
-    // Writes a part of the screen as a binary PPM, to look at when a check fails.
+    // 0x00RRGGBB of every pixel of a part of the screen, row by row; empty if it cannot be read.
+    std::vector<std::uint32_t> ScreenArea(int x, int y, int width, int height);
+
+    // Writes a part of the screen as a PNG file.
     bool SaveScreen(const std::string& path, int x, int y, int width, int height);
 
     void Click(int x, int y, unsigned button = 1);

@@ -2,15 +2,18 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 #include <optional>
 
-#include "TAboutBox.h"
-#include "TForm1.h"
+#include "AboutBox.h"
+#include "MainWindow.h"
+#include "ModalAnswerer.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -24,7 +27,7 @@ class UrlRecorder : public QObject {
     QList<QUrl> opened;
 
   public slots:
-    void Open(const QUrl& url) { opened.append(url); }
+    void open(const QUrl& url) { opened.append(url); }
 };
 
 class AboutBoxTest : public QObject {
@@ -40,9 +43,12 @@ class AboutBoxTest : public QObject {
     void notesCommandToggles();
     void clicks_data();
     void clicks();
+    void textFitsWithoutScrolling();
+    void linkNobodyOpensShowsItsAddress_data();
+    void linkNobodyOpensShowsItsAddress();
 
   private:
-    TAboutBox& Box() { return windows_->AboutBox(); }
+    AboutBox& aboutBox() { return windows_->aboutBox(); }
 
     std::optional<TestWindows> windows_;
     UrlRecorder urls_;
@@ -52,7 +58,7 @@ void AboutBoxTest::init() {
     windows_.emplace();
     urls_.opened.clear();
     for (const char* scheme : {"mailto", "https", "http"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls_, "Open");
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls_, "open");
 }
 
 void AboutBoxTest::cleanup() {
@@ -91,7 +97,7 @@ void AboutBoxTest::text_data() {
 void AboutBoxTest::text() {
     QFETCH(int, line);
     QFETCH(QString, text);
-    const QStringList lines = Box().Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = aboutBox().notesText()->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 20);
     if (line == 11 || line == 19 || line == 20)
         QVERIFY(!lines[line - 1].trimmed().isEmpty());
@@ -107,31 +113,31 @@ void AboutBoxTest::notesCommandToggles_data() {
 
 void AboutBoxTest::notesCommandToggles() {
     QFETCH(QString, command);
-    TForm1& form = windows_->Form1();
+    MainWindow& form = windows_->mainWindow();
     auto notes = [&] {
         if (auto* button = form.findChild<QToolButton*>(command))
             button->click();
         else
             form.findChild<QAction*>(command)->trigger();
     };
-    const QString textBefore = Box().Memo1->toPlainText();
+    const QString textBefore = aboutBox().notesText()->toPlainText();
 
     notes();
-    QVERIFY(Box().isVisible());
-    QCOMPARE(Box().windowTitle(), QStringLiteral("说明"));
-    QCOMPARE(Box().size(), QSize(401, 302));
-    QVERIFY(CentredOnScreen(Box()));
+    QVERIFY(aboutBox().isVisible());
+    QCOMPARE(aboutBox().windowTitle(), QStringLiteral("说明"));
+    QCOMPARE(aboutBox().size(), QSize(401, 302));
+    QVERIFY(centredOnScreen(aboutBox()));
     notes();
-    QVERIFY(!Box().isVisible());
+    QVERIFY(!aboutBox().isVisible());
     notes();
-    QVERIFY(Box().isVisible());
-    QCOMPARE(Box().Memo1->toPlainText(), textBefore);
+    QVERIFY(aboutBox().isVisible());
+    QCOMPARE(aboutBox().notesText()->toPlainText(), textBefore);
     // The title bar's close box only hides it too.
-    Box().close();
-    QVERIFY(!Box().isVisible());
+    aboutBox().close();
+    QVERIFY(!aboutBox().isVisible());
     notes();
-    QVERIFY(Box().isVisible());
-    Box().close();
+    QVERIFY(aboutBox().isVisible());
+    aboutBox().close();
 }
 
 void AboutBoxTest::clicks_data() {
@@ -153,17 +159,64 @@ void AboutBoxTest::clicks() {
     QFETCH(QPoint, at);
     QFETCH(bool, staysOpen);
     QFETCH(QString, opened);
-    Box().ShowBox();
+    aboutBox().showBox();
     QWidget* widget =
-        target == QLatin1String("AboutBox") ? &Box() : Box().findChild<QWidget*>(target);
-    if (widget == Box().Memo1) widget = Box().Memo1->viewport();
+        target == QLatin1String("AboutBox") ? &aboutBox() : aboutBox().findChild<QWidget*>(target);
+    if (widget == aboutBox().notesText()) widget = aboutBox().notesText()->viewport();
     QVERIFY(widget);
-    if (widget == &Box()) QCOMPARE(Box().childAt(at), nullptr);  // really the bare background
+    if (widget == &aboutBox())
+        QCOMPARE(aboutBox().childAt(at), nullptr);  // really the bare background
 
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    QCOMPARE(Box().isVisible(), staysOpen);
+    QCOMPARE(aboutBox().isVisible(), staysOpen);
     QCOMPARE(urls_.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
-    Box().close();
+    aboutBox().close();
+}
+
+void AboutBoxTest::textFitsWithoutScrolling() {
+    aboutBox().showBox();
+    // The scroll bars settle once the box is laid out on the screen.
+    QVERIFY(QTest::qWaitForWindowExposed(&aboutBox()));
+    QCoreApplication::processEvents();
+    QCOMPARE(aboutBox().notesText()->verticalScrollBar()->maximum(), 0);
+    aboutBox().close();
+}
+
+void AboutBoxTest::linkNobodyOpensShowsItsAddress_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("mail link") << "Label1"
+                               << "mailto"
+                               << "kelvane@example.com";
+    QTest::newRow("web link") << "Label2"
+                              << "https"
+                              << "https://example.org/kelvane/";
+}
+
+void AboutBoxTest::linkNobodyOpensShowsItsAddress() {
+    // No handler for the scheme, and the test platform has no desktop to open it either.
+    QFETCH(QString, link);
+    QFETCH(QString, scheme);
+    QFETCH(QString, address);
+    QDesktopServices::unsetUrlHandler(scheme);
+    aboutBox().showBox();
+    QString shown;
+    Qt::TextInteractionFlags flags;
+    ModalAnswerer answer;
+    answer.then([&](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            shown = box->windowTitle() + QLatin1Char('|') + box->text();
+            flags = box->textInteractionFlags();
+        }
+        ModalAnswerer::press(QMessageBox::Ok)(w);
+    });
+    QTest::mouseClick(aboutBox().findChild<QWidget*>(link), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(shown, QStringLiteral("Kelvane|") + address);
+    QVERIFY(flags & Qt::TextSelectableByMouse);
+    QVERIFY(aboutBox().isVisible());
+    aboutBox().close();
 }
 
 QTEST_MAIN(AboutBoxTest)

@@ -19,10 +19,10 @@
 #include <optional>
 
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
 #include "PlotImage.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -61,18 +61,18 @@ struct FieldText {
 const FieldText Texts[] = {{"", 0},   {"-", 0},  {"+", 0},    {".", 0},     {"1.5", 0},
                            {"5 ", 0}, {" 5", 5}, {"$1F", 31}, {"0x10", 16}, {"2147483648", 0}};
 
-bool IsGain(const QString& field) {
+bool isGain(const QString& field) {
     return field == QLatin1String("LabeledEdit2") || field == QLatin1String("LabeledEdit3");
 }
 
-void AddFieldRows(bool gainsOnly) {
+void addFieldRows(bool gainsOnly) {
     QTest::addColumn<bool>("xy");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
     for (const FieldUse& use : FieldUses) {
         const QString field = QString::fromLatin1(use.field);
-        if (gainsOnly && !IsGain(field)) continue;
+        if (gainsOnly && !isGain(field)) continue;
         for (const FieldText& t : Texts) {
             // Only the speed may be empty: the run keeps the delay of the run before.
             const bool keepsDelay = field == QLatin1String("LabeledEdit4") && *t.text == '\0';
@@ -83,21 +83,21 @@ void AddFieldRows(bool gainsOnly) {
     }
 }
 
-QString ConversionError(const QString& text) {
+QString conversionError(const QString& text) {
     return QStringLiteral("Kelvane|'%1' is not a valid integer value.").arg(text);
 }
 
-bool IsCount(const QString& field) {
+bool isCount(const QString& field) {
     return field == QLatin1String("Edit1") || field == QLatin1String("LabeledEdit5") ||
            field == QLatin1String("LabeledEdit6");
 }
 
 // The answer to the box of the error display: what it showed, as "caption|text".
-ModalAnswerer::Answer RecordBox(QString& shown) {
+ModalAnswerer::Answer recordBox(QString& shown) {
     return [&shown](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w))
             shown = box->windowTitle() + QLatin1Char('|') + box->text();
-        ModalAnswerer::Reject()(w);
+        ModalAnswerer::reject()(w);
     };
 }
 
@@ -113,9 +113,9 @@ class BadInputTest : public QObject {
         dir_.reset();
     }
 
-    void fieldTextAtStart_data() { AddFieldRows(false); }
+    void fieldTextAtStart_data() { addFieldRows(false); }
     void fieldTextAtStart();
-    void gainTextDuringRun_data() { AddFieldRows(true); }
+    void gainTextDuringRun_data() { addFieldRows(true); }
     void gainTextDuringRun();
     void plotAtSpeedZero();
     void edgeCellsRefusedBeforeShowing_data();
@@ -124,11 +124,11 @@ class BadInputTest : public QObject {
     void dataPathThatIsNoDataFile();
 
   private:
-    TForm1& Form() { return windows_->Form1(); }
-    QLineEdit* Field(const QString& name) { return Form().findChild<QLineEdit*>(name); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    QLineEdit* findField(const QString& name) { return mainWindow().findChild<QLineEdit*>(name); }
     // Starts the run and returns when it has ended, with what its error box showed (empty if
     // none came up). A run that would not end is stopped after ten seconds, and rescued_ set.
-    QString Run(bool xy);
+    QString run(bool xy);
 
     std::optional<TestWindows> windows_;
     std::optional<QTemporaryDir> dir_;
@@ -141,24 +141,24 @@ void BadInputTest::init() {
     rescued_ = false;
     // Small and fast: 20 particles, no delay, gains 1. No centre lines, so that every
     // coloured pixel inside the frame is a point.
-    windows_->SetDlaFields(QStringLiteral("20"), QStringLiteral("1000"));
-    Form().CheckBox1->setChecked(true);
+    windows_->setDlaFields(QStringLiteral("20"), QStringLiteral("1000"));
+    mainWindow().noCentreLinesBox->setChecked(true);
     // One point, (1, 1), and the end of the text right after it: one pass.
-    Form().LabeledEdit1->setText(WriteFile(dir_->filePath(QStringLiteral("one.txt")), "1 1"));
+    mainWindow().dataPathEdit->setText(writeFile(dir_->filePath(QStringLiteral("one.txt")), "1 1"));
 }
 
-QString BadInputTest::Run(bool xy) {
+QString BadInputTest::run(bool xy) {
     QString shown;
     ModalAnswerer answer;
-    answer.Then(RecordBox(shown));
+    answer.then(recordBox(shown));
     QTimer rescue;
     rescue.setSingleShot(true);
     connect(&rescue, &QTimer::timeout, this, [this] {
         rescued_ = true;
-        Form().StopRequested = 1;
+        mainWindow().stopRequested = true;
     });
     rescue.start(10000);
-    (xy ? Form().SpeedButton3 : Form().SpeedButton4)->click();
+    (xy ? mainWindow().plotButton : mainWindow().growButton)->click();
     return shown;
 }
 
@@ -167,22 +167,22 @@ void BadInputTest::fieldTextAtStart() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(int, value);
-    Field(field)->setText(text);
+    findField(field)->setText(text);
     QElapsedTimer clock;
     clock.start();
-    const QString shown = Run(xy);
+    const QString shown = run(xy);
     const qint64 elapsed = clock.elapsed();
     QVERIFY(!rescued_);
-    QVERIFY(windows_->RunCommandsEnabled());
-    const QList<QPoint> points = windows_->PointPixels();
+    QVERIFY(windows_->runCommandsEnabled());
+    const QList<QPoint> points = windows_->pointPixels();
 
     if (value == 0) {
-        QCOMPARE(shown, ConversionError(text));
+        QCOMPARE(shown, conversionError(text));
         // The counts are read before anything is shown; the speed after the frame is drawn, a
         // gain at the first point.
-        QCOMPARE(windows_->Form2().isVisible(), !IsCount(field));
-        if (!IsCount(field)) {
-            QCOMPARE(windows_->Form2().Image1->Canvas().Pixel(10, 10), kelvane::clBlack);
+        QCOMPARE(windows_->plotWindow().isVisible(), !isCount(field));
+        if (!isCount(field)) {
+            QCOMPARE(windows_->plotWindow().image->canvas().Pixel(10, 10), kelvane::clBlack);
             QVERIFY(points.isEmpty());
         }
         return;
@@ -192,17 +192,17 @@ void BadInputTest::fieldTextAtStart() {
     QVERIFY(!points.isEmpty());
     if (value == KeepsDelay) {
         // No run came before: the delay is 0, and the field says so.
-        QCOMPARE(Field(field)->text(), QStringLiteral("1000"));
+        QCOMPARE(findField(field)->text(), QStringLiteral("1000"));
         return;
     }
     // Rewritten only when the delay comes out below 1 ms, which none of these values gives.
-    QCOMPARE(Field(field)->text(), text);
+    QCOMPARE(findField(field)->text(), text);
     if (field == QLatin1String("LabeledEdit4")) {
         // 1000 div speed ms before the one point of the plot; 100 div speed before each of the
         // 20 particles.
         const qint64 least = xy ? 1000 / value : 20 * (100 / value);
         QVERIFY2(elapsed >= least, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    } else if (IsGain(field)) {
+    } else if (isGain(field)) {
         const bool xGain = field == QLatin1String("LabeledEdit2");
         if (xy) {
             // The point (1, 1), the other gain 1; data y grows upwards.
@@ -232,19 +232,19 @@ void BadInputTest::gainTextDuringRun() {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(int, value);
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     const bool xGain = field == QLatin1String("LabeledEdit2");
     // The plot: (1, 1) and (-1, -1) in turn, a millisecond each, for a second. The
     // demonstration: particles without end, a millisecond each.
     QByteArray data;
     for (int i = 0; i < 500; ++i) data += "1 1\n-1 -1\n";
-    form.LabeledEdit1->setText(WriteFile(dir_->filePath(QStringLiteral("many.txt")), data));
-    form.Edit1->setText(QStringLiteral("1000000"));
-    form.LabeledEdit4->setText(QString::fromLatin1(xy ? "1000" : "100"));
+    form.dataPathEdit->setText(writeFile(dir_->filePath(QStringLiteral("many.txt")), data));
+    form.particleCountEdit->setText(QStringLiteral("1000000"));
+    form.speedEdit->setText(QString::fromLatin1(xy ? "1000" : "100"));
 
     // At gains 1 every point lies within 40 pixels of the origin: cheap to watch for.
     auto pointsNearOrigin = [this] {
-        const kelvane::Raster& raster = windows_->Form2().Image1->Canvas();
+        const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
         int count = 0;
         for (int y = OriginY - 40; y <= OriginY + 40; ++y)
             for (int x = OriginX - 40; x <= OriginX + 40; ++x)
@@ -255,30 +255,30 @@ void BadInputTest::gainTextDuringRun() {
     bool changed = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (!windows_->Form2().Image1->HasCanvas() || pointsNearOrigin() < 2) return;
+        if (!windows_->plotWindow().image->hasCanvas() || pointsNearOrigin() < 2) return;
         watch.stop();
-        atChange = windows_->PointPixels();
-        Field(field)->setText(text);
+        atChange = windows_->pointPixels();
+        findField(field)->setText(text);
         changed = true;
         // A text that converts: let the run draw with it for a while, then stop it.
-        if (value != 0) QTimer::singleShot(100, &form, [&form] { form.SpeedButton8->click(); });
+        if (value != 0) QTimer::singleShot(100, &form, [&form] { form.dlaStopButton->click(); });
     });
     watch.start(2);
-    const QString shown = Run(xy);
+    const QString shown = run(xy);
     QVERIFY(changed);
     QVERIFY(!rescued_);
-    QVERIFY(windows_->RunCommandsEnabled());
-    const QList<QPoint> points = windows_->PointPixels();
+    QVERIFY(windows_->runCommandsEnabled());
+    const QList<QPoint> points = windows_->pointPixels();
 
     if (value == 0) {
-        QCOMPARE(shown, ConversionError(text));
+        QCOMPARE(shown, conversionError(text));
         // The run ends at the next point: everything drawn before stays, nothing is added.
         QCOMPARE(points, atChange);
         return;
     }
 
     QCOMPARE(shown, QString());
-    QCOMPARE(form.StopRequested, 1);
+    QCOMPARE(form.stopRequested, true);
     QList<QPoint> added;
     for (const QPoint& p : points)
         if (!atChange.contains(p)) added.append(p);
@@ -300,15 +300,15 @@ void BadInputTest::gainTextDuringRun() {
 
 void BadInputTest::plotAtSpeedZero() {
     // The demonstration at speed 0 is among the run tests' errors.
-    Form().LabeledEdit4->setText(QStringLiteral("0"));
-    QCOMPARE(Run(true), QStringLiteral("Kelvane|Division by zero."));
+    mainWindow().speedEdit->setText(QStringLiteral("0"));
+    QCOMPARE(run(true), QStringLiteral("Kelvane|Division by zero."));
     QVERIFY(!rescued_);
     // The delay is derived after the frame is drawn and before the file is read.
-    QVERIFY(windows_->Form2().isVisible());
-    QCOMPARE(windows_->Form2().Image1->Canvas().Pixel(10, 10), kelvane::clBlack);
-    QVERIFY(windows_->PointPixels().isEmpty());
-    QCOMPARE(Form().LabeledEdit4->text(), QStringLiteral("0"));
-    QVERIFY(windows_->RunCommandsEnabled());
+    QVERIFY(windows_->plotWindow().isVisible());
+    QCOMPARE(windows_->plotWindow().image->canvas().Pixel(10, 10), kelvane::clBlack);
+    QVERIFY(windows_->pointPixels().isEmpty());
+    QCOMPARE(mainWindow().speedEdit->text(), QStringLiteral("0"));
+    QVERIFY(windows_->runCommandsEnabled());
 }
 
 void BadInputTest::edgeCellsRefusedBeforeShowing_data() {
@@ -318,7 +318,7 @@ void BadInputTest::edgeCellsRefusedBeforeShowing_data() {
     // minus sign cannot be typed, but it can be pasted.
     for (const char* tooSmall : {"1", "0", "-1"})
         QTest::newRow(tooSmall) << tooSmall
-                                << QStringLiteral("Kelvane|边分割必须至少为 2，'%1' 太小.")
+                                << QStringLiteral("Kelvane|边分割必须至少为 2, '%1' 太小.")
                                        .arg(QLatin1String(tooSmall));
     // 640 GB of lattice; the largest value would need more than 64 bits to count its bytes.
     QTest::newRow("200000") << "200000"
@@ -330,12 +330,12 @@ void BadInputTest::edgeCellsRefusedBeforeShowing_data() {
 void BadInputTest::edgeCellsRefusedBeforeShowing() {
     QFETCH(QString, edgeCells);
     QFETCH(QString, shown);
-    Form().LabeledEdit5->setText(edgeCells);
-    QCOMPARE(Run(false), shown);
+    mainWindow().edgeCellsEdit->setText(edgeCells);
+    QCOMPARE(run(false), shown);
     QVERIFY(!rescued_);
-    QVERIFY(!windows_->Form2().isVisible());
-    QVERIFY(!windows_->Form2().Image1->HasCanvas());
-    QVERIFY(windows_->RunCommandsEnabled());
+    QVERIFY(!windows_->plotWindow().isVisible());
+    QVERIFY(!windows_->plotWindow().image->hasCanvas());
+    QVERIFY(windows_->runCommandsEnabled());
 }
 
 void BadInputTest::dataPathThatIsNoDataFile_data() {
@@ -349,11 +349,10 @@ void BadInputTest::dataPathThatIsNoDataFile_data() {
     // of what it wrote.
     QTest::newRow("FIFO without a writer") << "fifo" << false << QString() << 0;
     QTest::newRow("FIFO whose writer stays silent") << "fifo+writer" << false << QString() << 1;
-    // NUL bytes are shown as escapes; the message ends in a quote and so gets no full stop.
+    // NUL bytes are shown as escapes; the message brings its own full stop.
     QTest::newRow("/dev/zero") << "/dev/zero" << false
                                << QStringLiteral(
-                                      "Kelvane|数据文件 /dev/zero 第 1 行有无法读取的"
-                                      "数字：'%1'")
+                                      "Kelvane|数据文件 /dev/zero 第 1 行的 '%1' 不是数字.")
                                       .arg(QStringLiteral("\\x00").repeated(40))
                                << 0;
     // Random bytes soon meet a character that starts no number; the numbers before it may draw
@@ -381,28 +380,28 @@ void BadInputTest::dataPathThatIsNoDataFile() {
     } else if (!path.startsWith(QLatin1Char('/'))) {
         path = dir_->filePath(path);
     }
-    Form().LabeledEdit1->setText(path);
+    mainWindow().dataPathEdit->setText(path);
 
     bool offered = false;
     QString boxShown;
     ModalAnswerer answer;
-    answer.Then([&](QWidget* w) {
+    answer.then([&](QWidget* w) {
         offered = qobject_cast<QFileDialog*>(w) != nullptr;
-        RecordBox(boxShown)(w);
+        recordBox(boxShown)(w);
     });
-    Form().SpeedButton3->click();
+    mainWindow().plotButton->click();
     if (writer >= 0) ::close(writer);
 
     QCOMPARE(offered, dialogOffered);
-    QVERIFY(windows_->RunCommandsEnabled());
-    QCOMPARE(windows_->Form2().isVisible(), !dialogOffered);
+    QVERIFY(windows_->runCommandsEnabled());
+    QCOMPARE(windows_->plotWindow().isVisible(), !dialogOffered);
     if (dialogOffered) {
-        QCOMPARE(Form().LabeledEdit1->text(), QString());
+        QCOMPARE(mainWindow().dataPathEdit->text(), QString());
         return;
     }
     if (points >= 0) {
         QCOMPARE(boxShown, shown);
-        QCOMPARE(windows_->PointPixels().size(), points);
+        QCOMPARE(windows_->pointPixels().size(), points);
     } else {
         QVERIFY2(boxShown.isEmpty() || boxShown.startsWith(shown), qPrintable(boxShown));
     }

@@ -24,10 +24,10 @@ struct Shown {
     bool applicationModal = false;
 };
 
-Shown ShowAndRead(const std::function<void()>& show) {
+Shown showAndRead(const std::function<void()>& show) {
     Shown shown;
     ModalAnswerer answer;
-    answer.Then([&shown](QWidget* w) {
+    answer.then([&shown](QWidget* w) {
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             shown.box = box->windowTitle() + QLatin1Char('|') + box->text();
             shown.icon = box->icon();
@@ -35,7 +35,7 @@ Shown ShowAndRead(const std::function<void()>& show) {
             shown.format = box->textFormat();
             shown.applicationModal = box->windowModality() == Qt::ApplicationModal;
         }
-        ModalAnswerer::Reject()(w);
+        ModalAnswerer::reject()(w);
     });
     show();
     return shown;
@@ -76,7 +76,7 @@ void ErrorDisplayTest::box_data() {
 void ErrorDisplayTest::box() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    const Shown result = ShowAndRead([&] { ShowErrorMessage(message); });
+    const Shown result = showAndRead([&] { showErrorMessage(message); });
     QCOMPARE(result.box, QStringLiteral("Kelvane|") + shown);
     QCOMPARE(result.icon, QMessageBox::Critical);
     QCOMPARE(result.buttons, 1);
@@ -102,7 +102,7 @@ void ErrorDisplayTest::escapingErrors_data() {
 void ErrorDisplayTest::escapingErrors() {
     QFETCH(std::function<void()>, handler);
     QFETCH(QString, shown);
-    const Shown result = ShowAndRead([&] { Guarded(nullptr, handler); });
+    const Shown result = showAndRead([&] { guarded(nullptr, handler); });
     QCOMPARE(result.box, shown);
 }
 

@@ -14,10 +14,10 @@
 #include <csignal>
 #include <optional>
 
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
+#include "PlotWindow.h"
 #include "SavePictureDialog.h"
-#include "TForm1.h"
-#include "TForm2.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -27,6 +27,7 @@ namespace {
 
 const QByteArray JpegStart("\xFF\xD8\xFF", 3);
 const QByteArray BmpStart("BM");
+const QByteArray PngStart("\x89PNG\r\n\x1A\n", 8);
 
 // A file size limit stands in for a full disk: a write beyond it fails, for root as well. The
 // signal that would end the program is ignored while the limit holds.
@@ -51,10 +52,10 @@ class FileSizeLimit {
     void (*handler_)(int) = SIG_DFL;
 };
 
-QByteArray Head(const QString& path) {
+QByteArray head(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(3);
+    return file.read(8);
 }
 
 }  // namespace
@@ -85,9 +86,9 @@ class ExportTest : public QObject {
     void failedSaveLeavesTheTarget();
 
   private:
-    TForm1& Form() { return windows_->Form1(); }
-    QString Path(const QString& name) const { return dir_->filePath(name); }
-    bool DirEmpty() const { return QDir(dir_->path()).isEmpty(); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    QString pathOf(const QString& name) const { return dir_->filePath(name); }
+    bool dirEmpty() const { return QDir(dir_->path()).isEmpty(); }
 
     std::optional<TestWindows> windows_;
     std::optional<QTemporaryDir> dir_;
@@ -107,28 +108,28 @@ void ExportTest::nothingWhilePlotHidden() {
     QFETCH(bool, drawnBefore);
     QFETCH(QString, command);
     if (drawnBefore) {
-        windows_->RunSmallDla();
-        Form().SpeedButton7->click();
+        windows_->runSmallDla();
+        mainWindow().dlaCloseButton->click();
     }
     ModalAnswerer answer;
-    if (auto* button = Form().findChild<QToolButton*>(command))
+    if (auto* button = mainWindow().findChild<QToolButton*>(command))
         button->click();
     else
-        Form().findChild<QAction*>(command)->trigger();
-    QCOMPARE(answer.Unexpected(), 0);
+        mainWindow().findChild<QAction*>(command)->trigger();
+    QCOMPARE(answer.unexpected(), 0);
 }
 
 void ExportTest::plotClosedWhileDialogOpen() {
-    windows_->RunSmallDla();
+    windows_->runSmallDla();
     ModalAnswerer answer;
-    answer.Then([this](QWidget* dialog) {
-        windows_->Form2().close();
-        ModalAnswerer::AcceptFileName(Path(QStringLiteral("late.jpg")))(dialog);
+    answer.then([this](QWidget* dialog) {
+        windows_->plotWindow().close();
+        ModalAnswerer::acceptFileName(pathOf(QStringLiteral("late.jpg")))(dialog);
     });
-    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
-    Form().SpeedButton2->click();
-    QVERIFY(answer.AllAnswered());
-    QVERIFY(DirEmpty());
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));
+    mainWindow().saveButton->click();
+    QVERIFY(answer.allAnswered());
+    QVERIFY(dirEmpty());
 }
 
 void ExportTest::formatFollowsTheType_data() {
@@ -138,6 +139,7 @@ void ExportTest::formatFollowsTheType_data() {
     QTest::addColumn<QByteArray>("start");
     const QString jpeg = SavePictureDialog::JpegFilter;
     const QString bmp = SavePictureDialog::BmpFilter;
+    const QString png = SavePictureDialog::PngFilter;
     QTest::newRow("bitmaps named .jpg") << bmp << "a.jpg"
                                         << "a.jpg" << BmpStart;
     QTest::newRow("jpeg named .bmp") << jpeg << "a.bmp"
@@ -147,6 +149,10 @@ void ExportTest::formatFollowsTheType_data() {
     // The first save's default extension is .jpg whatever type is chosen.
     QTest::newRow("bitmaps, no extension") << bmp << "a"
                                            << "a.jpg" << BmpStart;
+    QTest::newRow("png named .jpg") << png << "a.jpg"
+                                    << "a.jpg" << PngStart;
+    QTest::newRow("png, no extension") << png << "a"
+                                       << "a.jpg" << PngStart;
 }
 
 void ExportTest::formatFollowsTheType() {
@@ -154,35 +160,39 @@ void ExportTest::formatFollowsTheType() {
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QFETCH(QByteArray, start);
-    windows_->RunSmallDla();
+    windows_->runSmallDla();
     ModalAnswerer answer;
-    answer.Then(ModalAnswerer::AcceptFileName(Path(typed), type));
-    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));  // create it
-    Form().SpeedButton2->click();
-    QVERIFY(answer.AllAnswered());
-    QVERIFY(Head(Path(saved)).startsWith(start));
+    answer.then(ModalAnswerer::acceptFileName(pathOf(typed), type));
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));  // create it
+    mainWindow().saveButton->click();
+    QVERIFY(answer.allAnswered());
+    QVERIFY(head(pathOf(saved)).startsWith(start));
 }
 
 void ExportTest::dialogRemembersTypeNameAndExtension() {
-    windows_->RunSmallDla();
+    windows_->runSmallDla();
     ModalAnswerer answer;
     QString openedType, openedName, openedSuffix;
+    QStringList openedTypes;
     auto record = [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
+        openedTypes = dialog->nameFilters();
         openedType = dialog->selectedNameFilter();
         openedName = dialog->selectedFiles().value(0);
         openedSuffix = dialog->defaultSuffix();
     };
     auto save = [&](const QString& typed, const QString& type) {
-        answer.Then([&, typed, type](QWidget* w) {
+        answer.then([&, typed, type](QWidget* w) {
             record(w);
-            ModalAnswerer::AcceptFileName(Path(typed), type)(w);
+            ModalAnswerer::acceptFileName(pathOf(typed), type)(w);
         });
-        answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
-        Form().N3->trigger();
+        answer.then(ModalAnswerer::press(QMessageBox::Yes));
+        mainWindow().xySaveAction->trigger();
     };
 
     save(QStringLiteral("first.bmp"), SavePictureDialog::BmpFilter);
+    QCOMPARE(openedTypes, (QStringList{SavePictureDialog::JpegFilter, SavePictureDialog::BmpFilter,
+                                       SavePictureDialog::PngFilter}));
     QCOMPARE(openedType, SavePictureDialog::JpegFilter);
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
 
@@ -190,23 +200,31 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     // extension takes the extension of that type.
     save(QStringLiteral("second"), QString());
     QCOMPARE(openedType, SavePictureDialog::BmpFilter);
-    QCOMPARE(openedName, Path(QStringLiteral("first.bmp")));
+    QCOMPARE(openedName, pathOf(QStringLiteral("first.bmp")));
     QCOMPARE(openedSuffix, QStringLiteral("bmp"));
-    QVERIFY(Head(Path(QStringLiteral("second.bmp"))).startsWith(BmpStart));
+    QVERIFY(head(pathOf(QStringLiteral("second.bmp"))).startsWith(BmpStart));
 
     // The default extension is the previous save's: a JPEG chosen now still gets ".bmp".
     save(QStringLiteral("third"), SavePictureDialog::JpegFilter);
-    QVERIFY(Head(Path(QStringLiteral("third.bmp"))).startsWith(JpegStart));
+    QVERIFY(head(pathOf(QStringLiteral("third.bmp"))).startsWith(JpegStart));
 
-    answer.Then([&](QWidget* w) {
+    answer.then([&](QWidget* w) {
         record(w);
-        ModalAnswerer::Reject()(w);
+        ModalAnswerer::reject()(w);
     });
-    Form().S1->trigger();
+    mainWindow().dlaSaveAction->trigger();
     QCOMPARE(openedType, SavePictureDialog::JpegFilter);
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
-    QVERIFY(answer.AllAnswered());
-    QCOMPARE(answer.Unexpected(), 0);
+
+    // PNG the same way: the type decides, and its extension is the next save's default.
+    save(QStringLiteral("fourth"), SavePictureDialog::PngFilter);
+    QVERIFY(head(pathOf(QStringLiteral("fourth.jpg"))).startsWith(PngStart));
+    save(QStringLiteral("fifth"), QString());
+    QCOMPARE(openedType, SavePictureDialog::PngFilter);
+    QCOMPARE(openedSuffix, QStringLiteral("png"));
+    QVERIFY(head(pathOf(QStringLiteral("fifth.png"))).startsWith(PngStart));
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
 }
 
 void ExportTest::questions_data() {
@@ -223,53 +241,53 @@ void ExportTest::questions() {
     QFETCH(bool, exists);
     QFETCH(int, reply);
     QFETCH(bool, saved);
-    const QString path = Path(QStringLiteral("picture.jpg"));
-    if (exists) WriteFile(path, "old");
-    windows_->RunSmallDla();
+    const QString path = pathOf(QStringLiteral("picture.jpg"));
+    if (exists) writeFile(path, "old");
+    windows_->runSmallDla();
     ModalAnswerer answer;
     QString question;
-    answer.Then(ModalAnswerer::AcceptFileName(path));
-    answer.Then([&question, reply](QWidget* w) {
+    answer.then(ModalAnswerer::acceptFileName(path));
+    answer.then([&question, reply](QWidget* w) {
         question = qobject_cast<QMessageBox*>(w)->text();
-        ModalAnswerer::Press(reply)(w);
+        ModalAnswerer::press(reply)(w);
     });
     // A refusal keeps the dialog open; it is then cancelled.
     bool stillOpen = false;
     if (!saved) {
-        answer.Then([&stillOpen](QWidget* w) {
+        answer.then([&stillOpen](QWidget* w) {
             stillOpen = qobject_cast<QFileDialog*>(w) != nullptr;
-            ModalAnswerer::Reject()(w);
+            ModalAnswerer::reject()(w);
         });
     }
-    Form().SpeedButton2->click();
-    QVERIFY(answer.AllAnswered());
-    QCOMPARE(answer.Unexpected(), 0);
+    mainWindow().saveButton->click();
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
     QVERIFY(question.contains(QStringLiteral("picture.jpg")));
     QCOMPARE(stillOpen, !saved);
     if (saved)
-        QVERIFY(Head(path).startsWith(JpegStart));
+        QVERIFY(head(path).startsWith(JpegStart));
     else if (exists)
-        QCOMPARE(Head(path), QByteArray("old"));
+        QCOMPARE(head(path), QByteArray("old"));
     else
         QVERIFY(!QFile::exists(path));
 }
 
 void ExportTest::fileThatCannotBeCreated() {
-    windows_->RunSmallDla();
-    const QString path = Path(QStringLiteral("no such folder/x.jpg"));
+    windows_->runSmallDla();
+    const QString path = pathOf(QStringLiteral("no such folder/x.jpg"));
     ModalAnswerer answer;
     QString shown;
-    answer.Then(ModalAnswerer::AcceptFileName(path));
-    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));
-    answer.Then([&shown](QWidget* w) {
+    answer.then(ModalAnswerer::acceptFileName(path));
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));
+    answer.then([&shown](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         shown = box->windowTitle() + QLatin1Char('|') + box->text();
-        ModalAnswerer::Press(QMessageBox::Ok)(w);
+        ModalAnswerer::press(QMessageBox::Ok)(w);
     });
-    Form().SpeedButton2->click();
-    QVERIFY(answer.AllAnswered());
+    mainWindow().saveButton->click();
+    QVERIFY(answer.allAnswered());
     QCOMPARE(shown, QStringLiteral("Kelvane|Cannot create file %1.").arg(path));
-    QVERIFY(DirEmpty());
+    QVERIFY(dirEmpty());
 }
 
 void ExportTest::failedSaveLeavesTheTarget_data() {
@@ -292,31 +310,31 @@ void ExportTest::failedSaveLeavesTheTarget() {
     QFETCH(QString, type);
     QFETCH(bool, diskFull);
     QFETCH(QString, shown);
-    const QString path = Path(name);
+    const QString path = pathOf(name);
     const QByteArray nativePath = QFile::encodeName(path);
     if (diskFull)
-        WriteFile(path, "the old picture");
+        writeFile(path, "the old picture");
     else
         QCOMPARE(::mkfifo(nativePath.constData(), 0600), 0);
-    windows_->RunSmallDla();
+    windows_->runSmallDla();
 
     ModalAnswerer answer;
     QString boxShown;
-    answer.Then(ModalAnswerer::AcceptFileName(path, type));
-    answer.Then(ModalAnswerer::Press(QMessageBox::Yes));  // replace it
-    answer.Then([&boxShown](QWidget* w) {
+    answer.then(ModalAnswerer::acceptFileName(path, type));
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));  // replace it
+    answer.then([&boxShown](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         boxShown = box ? box->windowTitle() + QLatin1Char('|') + box->text() : QString();
-        ModalAnswerer::Reject()(w);
+        ModalAnswerer::reject()(w);
     });
     {
         // Far less than any picture of the plot, headers included.
         std::optional<FileSizeLimit> limit;
         if (diskFull) limit.emplace(512);
-        Form().SpeedButton2->click();
+        mainWindow().saveButton->click();
     }
-    QVERIFY(answer.AllAnswered());
-    QCOMPARE(answer.Unexpected(), 0);
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
     QCOMPARE(boxShown, shown.contains(QLatin1String("%1")) ? shown.arg(path) : shown);
     // The target as it was, and no half-written file beside it.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),

@@ -10,9 +10,8 @@
 #include <optional>
 
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
-#include "RadioGroup.h"
-#include "TForm1.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -34,8 +33,8 @@ class FieldInputTest : public QObject {
     void openKeepsTheLastConfirmedName();
 
   private:
-    TForm1& Form() { return windows_->Form1(); }
-    QWidget* Control(const QString& name) { return Form().findChild<QWidget*>(name); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    QWidget* findControl(const QString& name) { return mainWindow().findChild<QWidget*>(name); }
 
     std::optional<TestWindows> windows_;
 };
@@ -111,7 +110,7 @@ void FieldInputTest::keyFilters() {
     QFETCH(int, key);
     QFETCH(QString, typed);
     QFETCH(QString, after);
-    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    auto* edit = qobject_cast<QLineEdit*>(findControl(field));
     QVERIFY(edit);
     QVERIFY(!edit->testAttribute(Qt::WA_InputMethodEnabled));
     edit->setText(before);
@@ -130,7 +129,7 @@ void FieldInputTest::enterIsSwallowed_data() {
 
 void FieldInputTest::enterIsSwallowed() {
     QFETCH(QString, field);
-    auto* edit = qobject_cast<QLineEdit*>(Control(field));
+    auto* edit = qobject_cast<QLineEdit*>(findControl(field));
     QVERIFY(edit);
     QSignalSpy entered(edit, &QLineEdit::returnPressed);
     QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier);
@@ -138,24 +137,24 @@ void FieldInputTest::enterIsSwallowed() {
 }
 
 void FieldInputTest::tabOrder() {
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // The XY page first, then the group; the DLA page's fields when that page is shown.
-    form.LabeledEdit1->setFocus();
+    form.dataPathEdit->setFocus();
     QStringList visited;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    const QString radio = form.RadioGroup1->Items().value(0)->objectName();
+    const QString radio = form.centreOriginButton->objectName();
     QCOMPARE(visited,
              (QStringList{radio, "LabeledEdit4", "LabeledEdit2", "LabeledEdit3", "CheckBox1"}));
 
-    form.PageControl1->setCurrentWidget(form.TabSheet2);
-    form.Edit1->setFocus();
+    form.tabs->setCurrentWidget(form.dlaPage);
+    form.particleCountEdit->setFocus();
     visited.clear();
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -165,47 +164,47 @@ void FieldInputTest::tabOrder() {
 }
 
 void FieldInputTest::pathHintFollowsTheText() {
-    TForm1& form = Form();
-    QCOMPARE(form.LabeledEdit1->toolTip(), QStringLiteral("原始数据路径"));
-    QCOMPARE(form.LabeledEdit4->toolTip(), QStringLiteral("数字越大，产生的速度越快"));
+    MainWindow& form = mainWindow();
+    QCOMPARE(form.dataPathEdit->toolTip(), QStringLiteral("原始数据路径"));
+    QCOMPARE(form.speedEdit->toolTip(), QStringLiteral("数字越大，产生的速度越快"));
     form.show();
-    form.LabeledEdit1->setText(QStringLiteral("/data/run 1/points.txt"));
-    QTest::mouseMove(form.LabeledEdit1, QPoint(5, 5));
-    QTRY_COMPARE(form.LabeledEdit1->toolTip(), QStringLiteral("/data/run 1/points.txt"));
+    form.dataPathEdit->setText(QStringLiteral("/data/run 1/points.txt"));
+    QTest::mouseMove(form.dataPathEdit, QPoint(5, 5));
+    QTRY_COMPARE(form.dataPathEdit->toolTip(), QStringLiteral("/data/run 1/points.txt"));
 }
 
 void FieldInputTest::openKeepsTheLastConfirmedName() {
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     QTemporaryDir dir;
-    const QString fileA = WriteFile(dir.filePath(QStringLiteral("a.txt")), "1 2\n");
+    const QString fileA = writeFile(dir.filePath(QStringLiteral("a.txt")), "1 2\n");
     ModalAnswerer answer;
     QString openedOn;
 
     // Never confirmed: Cancel empties the path and its hint.
-    form.LabeledEdit1->setText(QStringLiteral("typed.txt"));
-    answer.Then(ModalAnswerer::Reject());
-    form.SpeedButton1->click();
-    QCOMPARE(form.LabeledEdit1->text(), QString());
-    QCOMPARE(form.LabeledEdit1->toolTip(), QString());
+    form.dataPathEdit->setText(QStringLiteral("typed.txt"));
+    answer.then(ModalAnswerer::reject());
+    form.openButton->click();
+    QCOMPARE(form.dataPathEdit->text(), QString());
+    QCOMPARE(form.dataPathEdit->toolTip(), QString());
 
-    answer.Then(ModalAnswerer::AcceptFileName(fileA));
-    form.N1->trigger();
-    QCOMPARE(form.LabeledEdit1->text(), fileA);
-    QCOMPARE(form.LabeledEdit1->toolTip(), fileA);
+    answer.then(ModalAnswerer::acceptFileName(fileA));
+    form.openAction->trigger();
+    QCOMPARE(form.dataPathEdit->text(), fileA);
+    QCOMPARE(form.dataPathEdit->toolTip(), fileA);
 
     // A typed path gives way to the last confirmed name when the dialog is cancelled, and the
     // dialog opens on that name.
-    form.LabeledEdit1->setText(dir.filePath(QStringLiteral("b.txt")));
-    answer.Then([&openedOn](QWidget* w) {
+    form.dataPathEdit->setText(dir.filePath(QStringLiteral("b.txt")));
+    answer.then([&openedOn](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         openedOn = dialog->selectedFiles().value(0);
         dialog->reject();
     });
-    form.SpeedButton1->click();
+    form.openButton->click();
     QCOMPARE(openedOn, fileA);
-    QCOMPARE(form.LabeledEdit1->text(), fileA);
-    QVERIFY(answer.AllAnswered());
-    QCOMPARE(answer.Unexpected(), 0);
+    QCOMPARE(form.dataPathEdit->text(), fileA);
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
 }
 
 QTEST_MAIN(FieldInputTest)

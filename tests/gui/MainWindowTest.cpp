@@ -11,12 +11,11 @@
 #include <QToolButton>
 #include <optional>
 
+#include "AboutBox.h"
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "PlotImage.h"
-#include "RadioGroup.h"
-#include "TAboutBox.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -25,7 +24,7 @@ using namespace kelvane::gui::testing;
 namespace {
 
 // The nearest ancestor with a name of the form's own (the tab control's inner stack has none).
-QString ParentName(const QWidget* w) {
+QString parentName(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
             return p->objectName();
@@ -34,17 +33,17 @@ QString ParentName(const QWidget* w) {
 }
 
 // What the old form showed as the control's caption: a labelled edit's label, a page's tab.
-QString CaptionOf(const TForm1& form, const QWidget* w) {
-    if (auto* edit = qobject_cast<const LabeledEdit*>(w)) return edit->EditLabel()->text();
+QString captionOf(const MainWindow& form, const QWidget* w) {
+    if (auto* edit = qobject_cast<const LabeledEdit*>(w)) return edit->editLabel()->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
     if (auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
     if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
-    const int page = form.PageControl1->indexOf(const_cast<QWidget*>(w));
-    if (page >= 0) return form.PageControl1->tabText(page);
+    const int page = form.tabs->indexOf(const_cast<QWidget*>(w));
+    if (page >= 0) return form.tabs->tabText(page);
     return {};
 }
 
-QString TextOf(const QWidget* w) {
+QString textOf(const QWidget* w) {
     if (auto* edit = qobject_cast<const QLineEdit*>(w)) return edit->text();
     return {};
 }
@@ -71,14 +70,14 @@ class MainWindowTest : public QObject {
     void popupMenuOpensOn();
 
   private:
-    TForm1& Form() { return windows_->Form1(); }
-    QWidget* Control(const QString& name) { return Form().findChild<QWidget*>(name); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    QWidget* findControl(const QString& name) { return mainWindow().findChild<QWidget*>(name); }
 
     std::optional<TestWindows> windows_;
 };
 
 void MainWindowTest::startUp() {
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     QCOMPARE(form.windowTitle(), QStringLiteral("Kelvane"));
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -88,14 +87,15 @@ void MainWindowTest::startUp() {
     QCOMPARE(form.size(), QSize(441, 105));
     form.resize(600, 300);
     QCOMPARE(form.size(), QSize(441, 105));
-    QCOMPARE(form.StopRequested, 0);
+    QCOMPARE(form.stopRequested, false);
     // Only the main window shows; the export button is usable although nothing was drawn.
-    QVERIFY(!windows_->Form2().isVisible());
-    QVERIFY(!windows_->AboutBox().isVisible());
-    QVERIFY(form.SpeedButton2->isEnabled());
-    QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet1);
-    QCOMPARE(form.RadioGroup1->ItemIndex(), 0);
-    QVERIFY(!form.CheckBox1->isChecked());
+    QVERIFY(!windows_->plotWindow().isVisible());
+    QVERIFY(!windows_->aboutBox().isVisible());
+    QVERIFY(form.saveButton->isEnabled());
+    QCOMPARE(form.tabs->currentWidget(), form.xyPage);
+    QVERIFY(form.centreOriginButton->isChecked());
+    QVERIFY(form.centreOrigin());
+    QVERIFY(!form.noCentreLinesBox->isChecked());
 }
 
 void MainWindowTest::controls_data() {
@@ -113,7 +113,7 @@ void MainWindowTest::controls_data() {
     row("TabSheet1", "QWidget", "PageControl1", {}, "XY数据描点");
     row("LabeledEdit1", "kelvane::gui::LabeledEdit", "TabSheet1", {6, 19, 107, 21}, "数据文件");
     row("SpeedButton1", "QToolButton", "TabSheet1", {126, 18, 34, 22}, "打开");
-    row("RadioGroup1", "kelvane::gui::RadioGroup", "TabSheet1", {169, 8, 57, 66}, "原点位置");
+    row("RadioGroup1", "QGroupBox", "TabSheet1", {169, 8, 57, 66}, "原点位置");
     row("SpeedButton3", "QToolButton", "TabSheet1", {8, 48, 33, 22}, "绘图");
     row("SpeedButton10", "QToolButton", "TabSheet1", {71, 48, 33, 22}, "停止");
     row("SpeedButton9", "QToolButton", "TabSheet1", {128, 48, 33, 22}, "关闭");
@@ -148,13 +148,13 @@ void MainWindowTest::controls() {
     QFETCH(QString, text);
 
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QWidget* control = Control(name);
+    QWidget* control = findControl(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
-    QCOMPARE(ParentName(control), parent);
+    QCOMPARE(parentName(control), parent);
     if (!geometry.isNull()) QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(CaptionOf(Form(), control), caption);
-    QCOMPARE(TextOf(control), text);
+    QCOMPARE(captionOf(mainWindow(), control), caption);
+    QCOMPARE(textOf(control), text);
     // Speed buttons are never focused; everything else the user can type into or pick is.
     if (qobject_cast<QToolButton*>(control)) QCOMPARE(control->focusPolicy(), Qt::NoFocus);
 }
@@ -169,11 +169,12 @@ void MainWindowTest::labelsBesideTheirFields_data() {
 
 void MainWindowTest::labelsBesideTheirFields() {
     QFETCH(bool, above);
-    Form().show();
-    auto* edit = qobject_cast<LabeledEdit*>(Control(QString::fromLatin1(QTest::currentDataTag())));
+    mainWindow().show();
+    auto* edit =
+        qobject_cast<LabeledEdit*>(findControl(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(edit);
-    const QRect label = edit->EditLabel()->geometry();
-    QCOMPARE(edit->EditLabel()->parentWidget(), edit->parentWidget());
+    const QRect label = edit->editLabel()->geometry();
+    QCOMPARE(edit->editLabel()->parentWidget(), edit->parentWidget());
     if (above) {
         QCOMPARE(label.left(), edit->x());
         QCOMPARE(label.bottom() + 1 + LabeledEdit::LabelSpacing, edit->y());
@@ -199,7 +200,7 @@ void MainWindowTest::fonts_data() {
 void MainWindowTest::fonts() {
     QFETCH(QString, family);
     QFETCH(int, pixelSize);
-    QWidget* control = Control(QString::fromLatin1(QTest::currentDataTag()));
+    QWidget* control = findControl(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     const QFontInfo font(control->font());
     QCOMPARE(font.family(), family);
@@ -229,7 +230,7 @@ void MainWindowTest::popupMenuItems() {
     QFETCH(QString, menu);
     QFETCH(int, position);
     QFETCH(QString, caption);
-    auto* owner = Form().findChild<QMenu*>(menu);
+    auto* owner = mainWindow().findChild<QMenu*>(menu);
     QVERIFY(owner);
     const QList<QAction*> items = owner->actions();
     QVERIFY(position < items.size());
@@ -252,16 +253,17 @@ void MainWindowTest::popupMenuOpensOn_data() {
 void MainWindowTest::popupMenuOpensOn() {
     QFETCH(bool, opens);
     const QString name = QString::fromLatin1(QTest::currentDataTag());
-    QWidget* source = name == QLatin1String("Image1") ? windows_->Form2().Image1 : Control(name);
+    QWidget* source =
+        name == QLatin1String("Image1") ? windows_->plotWindow().image : findControl(name);
     QVERIFY(source);
     source->window()->show();
-    Form().PageControl1->setCurrentWidget(name == QLatin1String("TabSheet2") ? Form().TabSheet2
-                                                                             : Form().TabSheet1);
+    mainWindow().tabs->setCurrentWidget(name == QLatin1String("TabSheet2") ? mainWindow().dlaPage
+                                                                           : mainWindow().xyPage);
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(3, 3),
                             source->mapToGlobal(QPoint(3, 3)));
     QApplication::sendEvent(source, &click);
-    QCOMPARE(Form().PopupMenu1->isVisible(), opens);
-    Form().PopupMenu1->hide();
+    QCOMPARE(mainWindow().popupMenu->isVisible(), opens);
+    mainWindow().popupMenu->hide();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -9,15 +9,15 @@
 namespace kelvane::gui::testing {
 
 ModalAnswerer::ModalAnswerer() {
-    connect(&poll_, &QTimer::timeout, this, &ModalAnswerer::Poll);
+    connect(&poll_, &QTimer::timeout, this, &ModalAnswerer::poll);
     poll_.start(5);
 }
 
 ModalAnswerer::~ModalAnswerer() = default;
 
-void ModalAnswerer::Then(Answer answer) { answers_.push(std::move(answer)); }
+void ModalAnswerer::then(Answer answer) { answers_.push(std::move(answer)); }
 
-void ModalAnswerer::Poll() {
+void ModalAnswerer::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || modal == answered_ || !modal->isVisible()) {
         seen_ = nullptr;
@@ -41,7 +41,7 @@ void ModalAnswerer::Poll() {
     Answer answer;
     if (answers_.empty()) {
         ++unexpected_;
-        answer = Reject();
+        answer = reject();
     } else {
         answer = std::move(answers_.front());
         answers_.pop();
@@ -51,7 +51,7 @@ void ModalAnswerer::Poll() {
     QTimer::singleShot(0, modal, [answer, modal] { answer(modal); });
 }
 
-ModalAnswerer::Answer ModalAnswerer::AcceptFileName(const QString& name,
+ModalAnswerer::Answer ModalAnswerer::acceptFileName(const QString& name,
                                                     const QString& nameFilter) {
     return [name, nameFilter](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -63,7 +63,7 @@ ModalAnswerer::Answer ModalAnswerer::AcceptFileName(const QString& name,
     };
 }
 
-ModalAnswerer::Answer ModalAnswerer::Reject() {
+ModalAnswerer::Answer ModalAnswerer::reject() {
     return [](QWidget* w) {
         if (auto* dialog = qobject_cast<QDialog*>(w))
             dialog->reject();
@@ -72,7 +72,7 @@ ModalAnswerer::Answer ModalAnswerer::Reject() {
     };
 }
 
-ModalAnswerer::Answer ModalAnswerer::Press(int standardButton) {
+ModalAnswerer::Answer ModalAnswerer::press(int standardButton) {
     return [standardButton](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         if (box == nullptr) return w->close(), void();

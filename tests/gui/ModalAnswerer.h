@@ -24,19 +24,19 @@ class ModalAnswerer : public QObject {
     ModalAnswerer();
     ~ModalAnswerer() override;
 
-    void Then(Answer answer);
-    bool AllAnswered() const { return answers_.empty(); }
-    int Unexpected() const { return unexpected_; }
+    void then(Answer answer);
+    bool allAnswered() const { return answers_.empty(); }
+    int unexpected() const { return unexpected_; }
 
     // Answers for the usual cases.
     // Types the name into a file dialog and presses its accept button.
-    static Answer AcceptFileName(const QString& name, const QString& nameFilter = {});
-    static Answer Reject();
+    static Answer acceptFileName(const QString& name, const QString& nameFilter = {});
+    static Answer reject();
     // Presses the message box's button of that role (QMessageBox::Yes, No, Ok).
-    static Answer Press(int standardButton);
+    static Answer press(int standardButton);
 
   private:
-    void Poll();
+    void poll();
 
     QTimer poll_;
     std::queue<Answer> answers_;

@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "PlotImage.h"
-#include "RadioGroup.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -66,15 +65,16 @@ class PlotWindowTest : public QObject {
     void fastPointsAreGatheredPerFrame();
     void lastPointReachesTheScreen_data();
     void lastPointReachesTheScreen();
+    void seedHintFollowsTheCluster();
 
   private:
     // Plots count points at the speed, the last of them at LastPoint.
-    void PlotPoints(int count, const QString& speed);
+    void plotPoints(int count, const QString& speed);
     static constexpr QPoint LastPoint{745, 565};
     QTemporaryDir dir_;
 
-    TForm1& Form() { return windows_->Form1(); }
-    TForm2& Plot() { return windows_->Form2(); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    PlotWindow& plot() { return windows_->plotWindow(); }
 
     std::optional<TestWindows> windows_;
 };
@@ -94,53 +94,53 @@ void PlotWindowTest::closeHandling() {
     QFETCH(bool, shownBefore);
     QFETCH(bool, hiddenBefore);
     QFETCH(bool, byCommand);
-    TForm1& form = Form();
-    if (shownBefore) windows_->RunSmallDla();
-    if (hiddenBefore) form.SpeedButton9->click();
-    form.SpeedButton2->setEnabled(true);
-    form.StopRequested = 0;
+    MainWindow& form = mainWindow();
+    if (shownBefore) windows_->runSmallDla();
+    if (hiddenBefore) form.xyCloseButton->click();
+    form.saveButton->setEnabled(true);
+    form.stopRequested = false;
 
     if (byCommand)
-        form.SpeedButton7->click();
+        form.dlaCloseButton->click();
     else
-        Plot().close();
+        plot().close();
 
-    QVERIFY(!Plot().isVisible());
-    QVERIFY(!form.SpeedButton2->isEnabled());
-    QCOMPARE(form.StopRequested, 1);
+    QVERIFY(!plot().isVisible());
+    QVERIFY(!form.saveButton->isEnabled());
+    QCOMPARE(form.stopRequested, true);
     // The menu's export items keep their state: they differ from the button from now on.
-    QVERIFY(form.N3->isEnabled());
-    QVERIFY(form.S1->isEnabled());
+    QVERIFY(form.xySaveAction->isEnabled());
+    QVERIFY(form.dlaSaveAction->isEnabled());
 }
 
 void PlotWindowTest::centredFirstThenWhereLeft() {
-    windows_->RunSmallDla();
-    QVERIFY(CentredOnScreen(Plot()));
+    windows_->runSmallDla();
+    QVERIFY(centredOnScreen(plot()));
 
-    Plot().move(40, 50);
-    Form().SpeedButton7->click();
-    windows_->RunSmallDla();
-    QVERIFY(Plot().isVisible());
-    QCOMPARE(Plot().pos(), QPoint(40, 50));
+    plot().move(40, 50);
+    mainWindow().dlaCloseButton->click();
+    windows_->runSmallDla();
+    QVERIFY(plot().isVisible());
+    QCOMPARE(plot().pos(), QPoint(40, 50));
 }
 
 void PlotWindowTest::sizeIsFixed() {
-    windows_->RunSmallDla();
-    QCOMPARE(Plot().Image1->size(), QSize(810, 683));
-    QCOMPARE(Plot().size(), QSize(810, 683));
-    Plot().resize(1000, 400);
-    QCOMPARE(Plot().size(), QSize(810, 683));
-    QVERIFY(!(Plot().windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(Plot().windowFlags() & Qt::WindowMinimizeButtonHint);
+    windows_->runSmallDla();
+    QCOMPARE(plot().image->size(), QSize(810, 683));
+    QCOMPARE(plot().size(), QSize(810, 683));
+    plot().resize(1000, 400);
+    QCOMPARE(plot().size(), QSize(810, 683));
+    QVERIFY(!(plot().windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(plot().windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 void PlotWindowTest::fastPointsAreGatheredPerFrame() {
     // Thousands of points at no delay: far more than one per frame.
-    PlotPoints(4000, QStringLiteral("1001"));  // shows the window
-    PaintRecorder recorder(Plot().Image1);
+    plotPoints(4000, QStringLiteral("1001"));  // shows the window
+    PaintRecorder recorder(plot().image);
     QElapsedTimer clock;
     clock.start();
-    PlotPoints(4000, QStringLiteral("1001"));
+    plotPoints(4000, QStringLiteral("1001"));
     const qint64 runMs = clock.elapsed();
     // At most one repaint a frame, with room for what the window system adds.
     QVERIFY2(
@@ -159,11 +159,11 @@ void PlotWindowTest::lastPointReachesTheScreen() {
     // No pump follows the last point: the file ends right after its last number.
     QFETCH(int, points);
     QFETCH(QString, speed);
-    PlotPoints(1, QStringLiteral("1001"));  // shows the window
-    PaintRecorder recorder(Plot().Image1);
-    PlotPoints(points, speed);
+    plotPoints(1, QStringLiteral("1001"));  // shows the window
+    PaintRecorder recorder(plot().image);
+    plotPoints(points, speed);
     const std::size_t paintsDuringRun = recorder.paints.size();
-    QVERIFY(Plot().Image1->Canvas().Pixel(LastPoint.x(), LastPoint.y()) != kelvane::clWhite);
+    QVERIFY(plot().image->canvas().Pixel(LastPoint.x(), LastPoint.y()) != kelvane::clWhite);
     auto lastPointPainted = [&] {
         for (std::size_t i = paintsDuringRun; i < recorder.paints.size(); ++i)
             if (recorder.paints[i].rect.contains(LastPoint)) return true;
@@ -172,17 +172,32 @@ void PlotWindowTest::lastPointReachesTheScreen() {
     QTRY_VERIFY_WITH_TIMEOUT(lastPointPainted(), 200);
 }
 
-void PlotWindowTest::PlotPoints(int count, const QString& speed) {
+void PlotWindowTest::seedHintFollowsTheCluster() {
+    // A seed given on the command line grows the same cluster every time, and the plot window
+    // names it while the cluster is on it.
+    mainWindow().fixedDlaSeed = 4242;
+    windows_->runSmallDla(QStringLiteral("60"));
+    QCOMPARE(plot().toolTip(), QStringLiteral("种子 4242"));
+    const QList<QPoint> first = windows_->pointPixels();
+    QVERIFY(!first.isEmpty());
+    windows_->runSmallDla(QStringLiteral("60"));
+    QCOMPARE(windows_->pointPixels(), first);
+
+    plotPoints(3, QStringLiteral("1001"));
+    QCOMPARE(plot().toolTip(), QString());
+}
+
+void PlotWindowTest::plotPoints(int count, const QString& speed) {
     QByteArray data;
     for (int i = 1; i < count; ++i) data += QByteArray::number(i % 700) + " 1\n";
     data += "735 100";  // through the lower-left origin (10, 665) at gains 1: LastPoint
-    TForm1& form = Form();
-    form.LabeledEdit1->setText(WriteFile(dir_.filePath(QStringLiteral("points.txt")), data));
-    form.RadioGroup1->findChild<QAbstractButton*>(QStringLiteral("RadioGroup1Item1"))->click();
-    form.LabeledEdit2->setText(QStringLiteral("1"));
-    form.LabeledEdit3->setText(QStringLiteral("1"));
-    form.LabeledEdit4->setText(speed);
-    form.SpeedButton3->click();
+    MainWindow& form = mainWindow();
+    form.dataPathEdit->setText(writeFile(dir_.filePath(QStringLiteral("points.txt")), data));
+    form.originChoice->findChild<QAbstractButton*>(QStringLiteral("RadioGroup1Item1"))->click();
+    form.xGainEdit->setText(QStringLiteral("1"));
+    form.yGainEdit->setText(QStringLiteral("1"));
+    form.speedEdit->setText(speed);
+    form.plotButton->click();
 }
 
 QTEST_MAIN(PlotWindowTest)

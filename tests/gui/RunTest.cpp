@@ -13,12 +13,12 @@
 #include <functional>
 #include <optional>
 
+#include "AboutBox.h"
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
 #include "PlotImage.h"
-#include "TAboutBox.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 #include "TestWindows.h"
 
 using namespace kelvane::gui;
@@ -34,22 +34,22 @@ struct RunResult {
     bool neededRescue = false;
 };
 
-RunResult RunDlaWhile(TForm1& form, const std::function<void()>& during) {
+RunResult runDlaWhile(MainWindow& form, const std::function<void()>& during) {
     RunResult result;
     QTimer::singleShot(60, &form, [&] {
         result.duringRan = true;
         during();
     });
     QTimer::singleShot(5000, &form, [&] {
-        if (form.StopRequested) return;
+        if (form.stopRequested) return;
         result.neededRescue = true;
-        form.StopRequested = 1;
+        form.stopRequested = true;
     });
-    form.SpeedButton4->click();
+    form.growButton->click();
     return result;
 }
 
-void Trigger(TForm1& form, const QString& command) {
+void trigger(MainWindow& form, const QString& command) {
     if (auto* button = form.findChild<QToolButton*>(command)) return button->click();
     if (auto* item = form.findChild<QAction*>(command)) return item->trigger();
     QFAIL(qPrintable(command));
@@ -64,7 +64,7 @@ class RunTest : public QObject {
     void init() {
         windows_.emplace();
         // A run that goes on until it is stopped: far more particles than it can place soon.
-        windows_->SetDlaFields(QStringLiteral("1000000"), QStringLiteral("100"));
+        windows_->setDlaFields(QStringLiteral("1000000"), QStringLiteral("100"));
     }
     void cleanup() { windows_.reset(); }
 
@@ -85,8 +85,8 @@ class RunTest : public QObject {
     void commandsInEveryPhase();
 
   private:
-    TForm1& Form() { return windows_->Form1(); }
-    bool RunCommandsEnabled() { return windows_->RunCommandsEnabled(); }
+    MainWindow& mainWindow() { return windows_->mainWindow(); }
+    bool runCommandsEnabled() { return windows_->runCommandsEnabled(); }
 
     std::optional<TestWindows> windows_;
 };
@@ -101,23 +101,23 @@ void RunTest::runShowsThePlot_data() {
 void RunTest::runShowsThePlot() {
     QFETCH(bool, xy);
     QFETCH(QString, caption);
-    TForm1& form = Form();
-    TForm2& plot = windows_->Form2();
+    MainWindow& form = mainWindow();
+    PlotWindow& plot = windows_->plotWindow();
     QTemporaryDir dir;
-    form.LabeledEdit1->setText(WriteFile(dir.filePath(QStringLiteral("p.txt")), "0 0\n1 1"));
-    form.LabeledEdit2->setText(QStringLiteral("100"));
-    form.LabeledEdit3->setText(QStringLiteral("100"));
-    form.Edit1->setText(QStringLiteral("30"));
-    form.LabeledEdit4->setText(QStringLiteral("1000"));
+    form.dataPathEdit->setText(writeFile(dir.filePath(QStringLiteral("p.txt")), "0 0\n1 1"));
+    form.xGainEdit->setText(QStringLiteral("100"));
+    form.yGainEdit->setText(QStringLiteral("100"));
+    form.particleCountEdit->setText(QStringLiteral("30"));
+    form.speedEdit->setText(QStringLiteral("1000"));
 
-    (xy ? form.SpeedButton3 : form.SpeedButton4)->click();
+    (xy ? form.plotButton : form.growButton)->click();
 
     QVERIFY(plot.isVisible());
     QCOMPARE(plot.windowTitle(), caption);
-    QVERIFY(RunCommandsEnabled());
+    QVERIFY(runCommandsEnabled());
     // The fields reach the run: the frame's corner, and for the plot its two points through
     // the centre origin and the gains of 100.
-    kelvane::Raster& raster = plot.Image1->Canvas();
+    kelvane::Raster& raster = plot.image->canvas();
     QCOMPARE(raster.Pixel(10, 10), kelvane::clBlack);
     if (xy) {
         QCOMPARE(raster.Pixel(395, 331), kelvane::clRed);
@@ -147,18 +147,18 @@ void RunTest::lockDuringRun_data() {
 
 void RunTest::lockDuringRun() {
     QFETCH(bool, enabled);
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     const QString name = QString::fromLatin1(QTest::currentDataTag());
     std::optional<bool> enabledDuringRun;
-    const RunResult run = RunDlaWhile(form, [&] {
+    const RunResult run = runDlaWhile(form, [&] {
         if (auto* w = form.findChild<QWidget*>(name)) enabledDuringRun = w->isEnabled();
         if (auto* a = form.findChild<QAction*>(name)) enabledDuringRun = a->isEnabled();
-        form.SpeedButton8->click();
+        form.dlaStopButton->click();
     });
     QVERIFY(run.duringRan);
     QVERIFY(enabledDuringRun.has_value());
     QCOMPARE(*enabledDuringRun, enabled);
-    QVERIFY(RunCommandsEnabled());
+    QVERIFY(runCommandsEnabled());
 }
 
 void RunTest::stopCommands_data() {
@@ -171,27 +171,27 @@ void RunTest::stopCommands_data() {
 
 void RunTest::stopCommands() {
     QFETCH(bool, plotStaysVisible);
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     const QString command = QString::fromLatin1(QTest::currentDataTag());
-    const RunResult run = RunDlaWhile(form, [&] { Trigger(form, command); });
+    const RunResult run = runDlaWhile(form, [&] { trigger(form, command); });
     QVERIFY(run.duringRan);
     QVERIFY2(!run.neededRescue, "the command did not stop the run");
-    QCOMPARE(form.StopRequested, 1);
-    QCOMPARE(windows_->Form2().isVisible(), plotStaysVisible);
+    QCOMPARE(form.stopRequested, true);
+    QCOMPARE(windows_->plotWindow().isVisible(), plotStaysVisible);
     // Closing the plot window disabled the export button only until the run ended.
-    QVERIFY(RunCommandsEnabled());
+    QVERIFY(runCommandsEnabled());
 }
 
 void RunTest::stopWhileIdleDoesNotReachTheNextRun() {
-    TForm1& form = Form();
-    form.SpeedButton8->click();
-    QCOMPARE(form.StopRequested, 1);
-    windows_->SetDlaFields(QStringLiteral("50"));
-    form.SpeedButton4->click();
-    QCOMPARE(form.StopRequested, 0);
+    MainWindow& form = mainWindow();
+    form.dlaStopButton->click();
+    QCOMPARE(form.stopRequested, true);
+    windows_->setDlaFields(QStringLiteral("50"));
+    form.growButton->click();
+    QCOMPARE(form.stopRequested, false);
     // A stop left over would end the run before its first particle. Drawn, the particles lie
     // round the centre origin (395, 331) at gains 1, all in the first colour.
-    const kelvane::Raster& raster = windows_->Form2().Image1->Canvas();
+    const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
     int red = 0;
     for (int y = 331 - 40; y <= 331 + 40; ++y)
         for (int x = 395 - 40; x <= 395 + 40; ++x) red += raster.Pixel(x, y) == kelvane::clRed;
@@ -199,17 +199,17 @@ void RunTest::stopWhileIdleDoesNotReachTheNextRun() {
 }
 
 void RunTest::plotWithoutFileAsksOnce() {
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     QTemporaryDir dir;
-    form.LabeledEdit1->setText(dir.path());  // a folder is no data file
+    form.dataPathEdit->setText(dir.path());  // a folder is no data file
     ModalAnswerer answer;
-    answer.Then(ModalAnswerer::Reject());
-    form.SpeedButton3->click();
-    QVERIFY(answer.AllAnswered());
-    QCOMPARE(answer.Unexpected(), 0);
-    QCOMPARE(form.LabeledEdit1->text(), QString());
-    QVERIFY(!windows_->Form2().isVisible());
-    QVERIFY(RunCommandsEnabled());
+    answer.then(ModalAnswerer::reject());
+    form.plotButton->click();
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
+    QCOMPARE(form.dataPathEdit->text(), QString());
+    QVERIFY(!windows_->plotWindow().isVisible());
+    QVERIFY(runCommandsEnabled());
 }
 
 void RunTest::endDuringRun_data() {
@@ -221,20 +221,20 @@ void RunTest::endDuringRun_data() {
 
 void RunTest::endDuringRun() {
     QFETCH(QString, command);
-    TForm1& form = Form();
+    MainWindow& form = mainWindow();
     form.show();
     // The About box open as well: a visible window must not keep the program going.
-    form.SpeedButton5->click();
-    QVERIFY(windows_->AboutBox().isVisible());
+    form.aboutButton->click();
+    QVERIFY(windows_->aboutBox().isVisible());
 
     RunResult run;
     bool runReturned = false;
     QTimer::singleShot(0, &form, [&] {
-        run = RunDlaWhile(form, [&] {
+        run = runDlaWhile(form, [&] {
             if (command.isEmpty())
                 form.close();
             else
-                Trigger(form, command);
+                trigger(form, command);
         });
         runReturned = true;
     });
@@ -245,8 +245,8 @@ void RunTest::endDuringRun() {
     QVERIFY(run.duringRan);
     QVERIFY(!run.neededRescue);
     QVERIFY(!form.isVisible());
-    QVERIFY(!windows_->Form2().isVisible());
-    QVERIFY(RunCommandsEnabled());
+    QVERIFY(!windows_->plotWindow().isVisible());
+    QVERIFY(runCommandsEnabled());
 }
 
 void RunTest::errorEndsRunAndUnlocks_data() {
@@ -266,34 +266,34 @@ void RunTest::errorEndsRunAndUnlocks() {
     QFETCH(QString, speed);
     QFETCH(QString, yGainDuringRun);
     QFETCH(QString, message);
-    TForm1& form = Form();
-    form.LabeledEdit4->setText(speed);
+    MainWindow& form = mainWindow();
+    form.speedEdit->setText(speed);
     ModalAnswerer answer;
     QString shown;
-    answer.Then([&shown](QWidget* w) {
+    answer.then([&shown](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         shown = box ? box->windowTitle() + QLatin1Char('|') + box->text() : QString();
         w->close();
     });
-    const RunResult run = RunDlaWhile(form, [&] {
-        if (!yGainDuringRun.isNull()) form.LabeledEdit3->setText(yGainDuringRun);
+    const RunResult run = runDlaWhile(form, [&] {
+        if (!yGainDuringRun.isNull()) form.yGainEdit->setText(yGainDuringRun);
     });
     QVERIFY(!run.neededRescue);
     QCOMPARE(shown, QStringLiteral("Kelvane|") + message);
-    QVERIFY(RunCommandsEnabled());
+    QVERIFY(runCommandsEnabled());
 }
 
 void RunTest::longDelayKeepsWindowsResponsive() {
     // Speed 1 is 100 ms per particle: the windows must still take events meanwhile.
-    TForm1& form = Form();
-    windows_->SetDlaFields(QStringLiteral("3"), QStringLiteral("1"));
+    MainWindow& form = mainWindow();
+    windows_->setDlaFields(QStringLiteral("3"), QStringLiteral("1"));
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(10);
     QElapsedTimer clock;
     clock.start();
-    form.SpeedButton4->click();
+    form.growButton->click();
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
     // A timer of 10 ms kept firing all through the sleeps; one blocking sleep per particle
@@ -345,17 +345,17 @@ void RunTest::commandsInEveryPhase() {
     QFETCH(QString, particles);
     QFETCH(bool, atLastPoint);
     QFETCH(QString, command);
-    TForm1& form = Form();
-    if (!xy) windows_->SetDlaFields(particles, speed);
-    if (!steps.isEmpty()) form.LabeledEdit6->setText(steps);
-    form.LabeledEdit4->setText(speed);
-    form.LabeledEdit2->setText(QStringLiteral("1"));
-    form.LabeledEdit3->setText(QStringLiteral("1"));
+    MainWindow& form = mainWindow();
+    if (!xy) windows_->setDlaFields(particles, speed);
+    if (!steps.isEmpty()) form.maxStepsEdit->setText(steps);
+    form.speedEdit->setText(speed);
+    form.xGainEdit->setText(QStringLiteral("1"));
+    form.yGainEdit->setText(QStringLiteral("1"));
     // Centre lines would cover the pixels next to the origin that tell the first point.
-    form.CheckBox1->setChecked(true);
+    form.noCentreLinesBox->setChecked(true);
     QTemporaryDir dir;
     // Two points, (1, 1) and (2, 2); the text ends right after the second, the last.
-    form.LabeledEdit1->setText(WriteFile(dir.filePath(QStringLiteral("p.txt")), "1 1\n2 2"));
+    form.dataPathEdit->setText(writeFile(dir.filePath(QStringLiteral("p.txt")), "1 1\n2 2"));
     const bool stops =
         command == QLatin1String("SpeedButton8") || command == QLatin1String("SpeedButton10");
     const bool ends = command.isEmpty() || command == QLatin1String("SpeedButton6");
@@ -374,13 +374,13 @@ void RunTest::commandsInEveryPhase() {
         if (command.isEmpty())
             form.close();
         else
-            Trigger(form, command);
+            trigger(form, command);
     };
     // The first point lands next to the origin (395, 331): the plot's (1, 1) on (396, 330), the
     // first particle beside the seed. Once it is there the run waits before the last point.
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        const kelvane::Raster& raster = windows_->Form2().Image1->Canvas();
+        const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
         for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
                                 QPoint(395, 330), QPoint(395, 332)}) {
             if (raster.Pixel(p.x(), p.y()) == kelvane::clWhite) continue;
@@ -396,12 +396,12 @@ void RunTest::commandsInEveryPhase() {
     QTimer::singleShot(8000, &form, [&] {
         if (returnedAt >= 0) return;
         rescued = true;
-        form.StopRequested = 1;
+        form.stopRequested = true;
     });
 
     auto run = [&] {
         clock.start();
-        (xy ? form.SpeedButton3 : form.SpeedButton4)->click();
+        (xy ? form.plotButton : form.growButton)->click();
         returnedAt = clock.elapsed();
     };
     if (ends) {
@@ -423,13 +423,13 @@ void RunTest::commandsInEveryPhase() {
     // The windows took events all along: a run that blocked would let the 10 ms timer fire
     // about once per pacing step.
     QVERIFY2(ticks >= returnedAt / 40, qPrintable(QString::number(ticks)));
-    QCOMPARE(form.StopRequested, 1);
-    QVERIFY(RunCommandsEnabled());
-    QCOMPARE(windows_->Form2().isVisible(), stops);
+    QCOMPARE(form.stopRequested, true);
+    QVERIFY(runCommandsEnabled());
+    QCOMPARE(windows_->plotWindow().isVisible(), stops);
     if (xy) {
         // The point in hand when the command came is drawn, as after its full sleep; the next
         // pass stops. At the last point that is the whole file.
-        const QList<QPoint> drawn = windows_->PointPixels();
+        const QList<QPoint> drawn = windows_->pointPixels();
         QCOMPARE(drawn.contains(QPoint(396, 330)), true);
         QCOMPARE(drawn.contains(QPoint(397, 329)), atLastPoint);
         QCOMPARE(drawn.size(), atLastPoint ? 2 : 1);

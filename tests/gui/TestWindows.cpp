@@ -10,37 +10,37 @@
 #include <cstdlib>
 
 #include "LabeledEdit.h"
+#include "MainWindow.h"
 #include "PlotImage.h"
-#include "TForm1.h"
-#include "TForm2.h"
+#include "PlotWindow.h"
 
 namespace kelvane::gui::testing {
 
-void TestWindows::SetDlaFields(const QString& particles, const QString& speed,
+void TestWindows::setDlaFields(const QString& particles, const QString& speed,
                                const QString& edgeCells) {
-    TForm1& form = Form1();
-    form.Edit1->setText(particles);
-    form.LabeledEdit5->setText(edgeCells);
-    form.LabeledEdit6->setText(QStringLiteral("10000"));
-    form.LabeledEdit4->setText(speed);
-    form.LabeledEdit2->setText(QStringLiteral("1"));
-    form.LabeledEdit3->setText(QStringLiteral("1"));
+    MainWindow& form = mainWindow();
+    form.particleCountEdit->setText(particles);
+    form.edgeCellsEdit->setText(edgeCells);
+    form.maxStepsEdit->setText(QStringLiteral("10000"));
+    form.speedEdit->setText(speed);
+    form.xGainEdit->setText(QStringLiteral("1"));
+    form.yGainEdit->setText(QStringLiteral("1"));
 }
 
-void TestWindows::RunSmallDla(const QString& particles) {
-    SetDlaFields(particles);
-    Form1().SpeedButton4->click();
+void TestWindows::runSmallDla(const QString& particles) {
+    setDlaFields(particles);
+    mainWindow().growButton->click();
 }
 
-bool TestWindows::RunCommandsEnabled() const {
-    const TForm1& f = Form1();
-    return f.SpeedButton1->isEnabled() && f.SpeedButton2->isEnabled() &&
-           f.SpeedButton3->isEnabled() && f.SpeedButton4->isEnabled() && f.N1->isEnabled() &&
-           f.N2->isEnabled() && f.N3->isEnabled() && f.D1->isEnabled() && f.S1->isEnabled();
+bool TestWindows::runCommandsEnabled() const {
+    const MainWindow& f = mainWindow();
+    return f.openButton->isEnabled() && f.saveButton->isEnabled() && f.plotButton->isEnabled() &&
+           f.growButton->isEnabled() && f.openAction->isEnabled() && f.plotAction->isEnabled() &&
+           f.xySaveAction->isEnabled() && f.growAction->isEnabled() && f.dlaSaveAction->isEnabled();
 }
 
-QList<QPoint> TestWindows::PointPixels() const {
-    const Raster& raster = Form2().Image1->Canvas();
+QList<QPoint> TestWindows::pointPixels() const {
+    const Raster& raster = plotWindow().image->canvas();
     QList<QPoint> pixels;
     // The frame runs along x = 10 and W - 20, y = 10 and H - 20.
     for (int y = 11; y < raster.Height() - 20; ++y)
@@ -49,7 +49,7 @@ QList<QPoint> TestWindows::PointPixels() const {
     return pixels;
 }
 
-bool CentredOnScreen(const QWidget& window) {
+bool centredOnScreen(const QWidget& window) {
     const QRect screen = window.screen()->geometry();
     const QRect frame = window.frameGeometry();
     const QSize slack = frame.size() - window.size();
@@ -59,7 +59,7 @@ bool CentredOnScreen(const QWidget& window) {
            std::abs(frame.y() - screen.y() - y) <= slack.height();
 }
 
-QString WriteFile(const QString& path, const QByteArray& bytes) {
+QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
     return path;

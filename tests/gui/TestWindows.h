@@ -18,22 +18,22 @@ class TestWindows {
   public:
     TestWindows() : windows_(std::make_unique<WindowSet>()) {}
 
-    TForm1& Form1() const { return windows_->Form1(); }
-    TForm2& Form2() const { return windows_->Form2(); }
-    TAboutBox& AboutBox() const { return windows_->AboutBox(); }
+    MainWindow& mainWindow() const { return windows_->mainWindow(); }
+    PlotWindow& plotWindow() const { return windows_->plotWindow(); }
+    AboutBox& aboutBox() const { return windows_->aboutBox(); }
 
     // DLA fields for a small, fast run: no delay at speed "1000", gains 1 so every particle
     // lands on the plot.
-    void SetDlaFields(const QString& particles, const QString& speed = QStringLiteral("1000"),
+    void setDlaFields(const QString& particles, const QString& speed = QStringLiteral("1000"),
                       const QString& edgeCells = QStringLiteral("40"));
     // Starts a small DLA run and returns when it has ended, with the plot window shown.
-    void RunSmallDla(const QString& particles = QStringLiteral("20"));
+    void runSmallDla(const QString& particles = QStringLiteral("20"));
 
     // Whether the nine commands of the run lock are enabled.
-    bool RunCommandsEnabled() const;
+    bool runCommandsEnabled() const;
     // The pixels that points have set: those not white strictly inside the plot frame. Centre
     // lines count too, so a test that counts points ticks "no centre lines".
-    QList<QPoint> PointPixels() const;
+    QList<QPoint> pointPixels() const;
 
   private:
     std::unique_ptr<WindowSet> windows_;
@@ -42,9 +42,9 @@ class TestWindows {
 // Whether the window is centred on its screen as the old library placed windows there:
 // ((screen - window) div 2, clamped to 0) for the outer size. Windows are placed before their
 // first show, when the frame's size is not known yet, so they may be off by the frame.
-bool CentredOnScreen(const QWidget& window);
+bool centredOnScreen(const QWidget& window);
 
 // Writes the bytes to the file; returns its path.
-QString WriteFile(const QString& path, const QByteArray& bytes);
+QString writeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace kelvane::gui::testing

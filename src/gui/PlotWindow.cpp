@@ -1,4 +1,4 @@
-#include "TForm2.h"
+#include "PlotWindow.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -7,12 +7,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "MainWindow.h"
 #include "PlotImage.h"
-#include "TForm1.h"
 
 namespace kelvane::gui {
 
-TForm2::TForm2(TForm1& form1) : QWidget(nullptr), form1_(form1) {
+// One image filling the window: too small a layout for a Designer form.
+PlotWindow::PlotWindow(MainWindow& mainWindow) : QWidget(nullptr), mainWindow_(mainWindow) {
     setObjectName("Form2");
     // Minimise and the system menu only: no maximise box, and the size is the image's.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -20,28 +21,28 @@ TForm2::TForm2(TForm1& form1) : QWidget(nullptr), form1_(form1) {
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("XY散点图"));
 
-    Image1 = new PlotImage(this);
-    Image1->setObjectName("Image1");
+    image = new PlotImage(this);
+    image->setObjectName("Image1");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Image1);
+    layout->addWidget(image);
     // The window fits itself round the image and refuses other sizes.
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image1, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
-        form1_.PopupMenu1->popup(Image1->mapToGlobal(position));
+    image->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(image, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        mainWindow_.popupMenu->popup(image->mapToGlobal(position));
     });
-    FormCreate();
+    // There is a plot window now, so there is something to save.
+    mainWindow_.saveButton->setEnabled(true);
 }
 
-void TForm2::FormCreate() { form1_.SpeedButton2->setEnabled(true); }
-
-void TForm2::ShowPlot() {
+void PlotWindow::showPlot() {
     if (!placed_) {
         placed_ = true;
         adjustSize();
-        const QRect screenArea = (form1_.screen() ? form1_.screen() : screen())->geometry();
+        const QRect screenArea =
+            (mainWindow_.screen() ? mainWindow_.screen() : screen())->geometry();
         const QSize outer = frameGeometry().size();
         move(screenArea.x() + std::max(0, (screenArea.width() - outer.width()) / 2),
              screenArea.y() + std::max(0, (screenArea.height() - outer.height()) / 2));
@@ -50,18 +51,18 @@ void TForm2::ShowPlot() {
     raise();
 }
 
-void TForm2::Close() {
-    FormClose();
+void PlotWindow::closePlot() {
+    handleClose();
     hide();
 }
 
-void TForm2::FormClose() {
-    form1_.SpeedButton2->setEnabled(false);
-    form1_.StopRequested = 1;
+void PlotWindow::handleClose() {
+    mainWindow_.saveButton->setEnabled(false);
+    mainWindow_.stopRequested = true;
 }
 
-void TForm2::closeEvent(QCloseEvent* event) {
-    FormClose();
+void PlotWindow::closeEvent(QCloseEvent* event) {
+    handleClose();
     event->accept();  // hidden, not destroyed
 }
 

@@ -1,0 +1,164 @@
+#include "AboutBox.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+
+#include "AppSettings.h"
+#include "ui_AboutBox.h"
+
+namespace kelvane::gui {
+
+namespace {
+
+// The links' texts are settings, so they are set here, and each label takes its text's width.
+void setLinkText(QLabel* label, const QString& text, const QColor& colour) {
+    label->setText(text);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->adjustSize();
+    label->setFixedHeight(13);
+}
+
+bool isLeftClick(const QEvent* event) {
+    return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
+}  // namespace
+
+AboutBox::AboutBox() : QWidget(nullptr) {
+    // Tests and automation find the box and its parts by these names.
+    setObjectName("AboutBox");
+    // A dialog frame: fixed size, no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+AboutBox::~AboutBox() = default;
+
+Ui::AboutBoxForm& AboutBox::contents() {
+    if (ui_) return *ui_;
+    ui_ = std::make_unique<Ui::AboutBoxForm>();
+    ui_->setupUi(this);
+    ui_->notesText->setObjectName("Memo1");
+    ui_->mailLink->setObjectName("Label1");
+    ui_->webLink->setObjectName("Label2");
+    // Fonts in pixels, which a Designer form cannot express.
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    QFont notesFont(QStringLiteral("宋体"));
+    notesFont.setPixelSize(13);
+    ui_->notesText->setFont(notesFont);
+    ui_->notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
+    // Lines of this font stand 13 pixels apart, and the 21 lines the text wraps into fill the
+    // box to within a few pixels: the document's margin must be narrow, or the last line would
+    // need a scroll bar and a wheel step would hide the first.
+    ui_->notesText->document()->setDocumentMargin(2);
+    ui_->notesText->viewport()->installEventFilter(this);
+
+    setLinkText(ui_->mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
+    setLinkText(ui_->webLink, QString::fromUtf8(CourseWebPageUrl), palette().color(QPalette::Link));
+    ui_->mailLink->installEventFilter(this);
+    ui_->webLink->installEventFilter(this);
+    return *ui_;
+}
+
+QPlainTextEdit* AboutBox::notesText() { return contents().notesText; }
+
+QLabel* AboutBox::mailLink() { return contents().mailLink; }
+
+QLabel* AboutBox::webLink() { return contents().webLink; }
+
+QStringList AboutBox::notesLines() {
+    return {
+        QStringLiteral("说明："),
+        QStringLiteral("此程序为计算物理课设计。"),
+        QStringLiteral("每一百个点用一种颜色显示，可以控制显示速度以及XY缩放。"),
+        QString(),
+        QStringLiteral("1、用于对严格按照下列格式的文件做图，也就是xy排为两列的"),
+        QStringLiteral("x1   y1"),
+        QStringLiteral("x2   y2"),
+        QStringLiteral("………"),
+        QString(),
+        QStringLiteral("2、DLA演示："),
+        QStringLiteral("   数据点由程序自带的随机行走模拟逐个生成，感谢课程的DLA模型讲义。"),
+        QString(),
+        QStringLiteral("3、因为浮点数转整数，造成了表面上无法达到X=0或者Y=0的状态"),
+        QString(),
+        QStringLiteral("4、计算物理是这么好玩，希望大家多自己编程。"),
+        QString(),
+        QStringLiteral("5、程序还存在缺陷，一切后果，盖不负责。"),
+        QString(),
+        QStringLiteral("                                        Kelvane 开发组"),
+        QStringLiteral("                                        2026年12月"),
+    };
+}
+
+void AboutBox::showBox() {
+    contents();
+    if (!placed_) {
+        placed_ = true;
+        const QRect screenArea = screen()->geometry();
+        move(screenArea.x() + std::max(0, (screenArea.width() - width()) / 2),
+             screenArea.y() + std::max(0, (screenArea.height() - height()) / 2));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void AboutBox::openMailLink() {
+    const QString address = QString::fromUtf8(ContactMailAddress);
+    if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address))) showAddress(address);
+}
+
+void AboutBox::openWebPage() {
+    const QString address = QString::fromUtf8(CourseWebPageUrl);
+    if (!QDesktopServices::openUrl(QUrl(address))) showAddress(address);
+}
+
+void AboutBox::showAddress(const QString& address) {
+    // No mail program or browser answered: the address, to be copied by hand. The box stays.
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(ApplicationTitle), address,
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!ui_) return QWidget::eventFilter(watched, event);
+    if (watched == ui_->notesText->viewport()) {
+        // A click on the text closes the box.
+        if (release && isLeftClick(event)) close();
+    } else if (watched == ui_->mailLink || watched == ui_->webLink) {
+        // A press on a link must not reach the background, which would close the box.
+        if (event->type() == QEvent::MouseButtonPress) return true;
+        if (release && isLeftClick(event)) {
+            if (watched == ui_->mailLink)
+                openMailLink();
+            else
+                openWebPage();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Taken, so that the release that makes the click comes here as well.
+void AboutBox::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void AboutBox::mouseReleaseEvent(QMouseEvent* event) {
+    // A click on the bare background closes the box.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) close();
+}
+
+}  // namespace kelvane::gui

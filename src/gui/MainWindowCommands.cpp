@@ -1,0 +1,87 @@
+// The main window's commands: what its buttons and menu items do. The runs themselves are the
+// core's; the windows are their host.
+#include <QFile>
+#include <QFileDialog>
+
+#include "AboutBox.h"
+#include "DlaRun.h"
+#include "MainWindow.h"
+#include "PlotImage.h"
+#include "PlotWindow.h"
+#include "SafeFileWriter.h"
+#include "SavePictureDialog.h"
+#include "WindowRunHost.h"
+#include "XYPlotRun.h"
+
+namespace kelvane::gui {
+
+void MainWindow::setRunControlsEnabled(bool enabled) {
+    for (QToolButton* button : {openButton, saveButton, plotButton, growButton})
+        button->setEnabled(enabled);
+    // The Stop items stay usable: they stop a run like every other Stop command.
+    for (QAction* item : {openAction, plotAction, xySaveAction, growAction, dlaSaveAction})
+        item->setEnabled(enabled);
+}
+
+QString MainWindow::runOpenDialog() {
+    if (!openDialogName_.isEmpty()) openDialog().selectFile(openDialogName_);
+    // After Cancel the dialog gives back the name of its last confirmed use.
+    if (openDialog().exec() == QDialog::Accepted)
+        openDialogName_ = openDialog().selectedFiles().value(0);
+    return openDialogName_;
+}
+
+void MainWindow::chooseDataFile() {
+    const QString name = runOpenDialog();
+    dataPathEdit->setText(name);
+    dataPathEdit->setToolTip(name);
+}
+
+void MainWindow::plotDataFile() {
+    WindowRunHost host(*this, *plotWindow_);
+    RunXYPlot(host, plotVariables_);
+}
+
+void MainWindow::growDlaCluster() {
+    WindowRunHost host(*this, *plotWindow_);
+    DlaRun(host, plotVariables_).Run();
+}
+
+void MainWindow::savePicture() {
+    // Only the picture that is on screen can be saved: the menu items stay enabled after the
+    // plot window was closed, the button does not.
+    if (!plotWindow_->isVisible()) return;
+    const QString name = saveDialog().askFileName();
+    if (name.isEmpty()) return;
+    if (!plotWindow_->isVisible()) return;
+
+    // The chosen file type decides the format, whatever the name ends in; its extension is the
+    // dialog's default for the next save.
+    const PictureFormat format = saveDialog().selectedFormat();
+    saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(format));
+    SavePicture(plotWindow_->image->canvas(), QFile::encodeName(name).toStdString(), format);
+}
+
+void MainWindow::stopRun() { stopRequested = true; }
+
+void MainWindow::closePlotWindow() {
+    stopRequested = true;
+    plotWindow_->closePlot();
+}
+
+void MainWindow::toggleAboutBox() {
+    if (aboutBox_->isVisible()) {
+        aboutBox_->close();
+    } else {
+        aboutBox_->showBox();
+    }
+}
+
+void MainWindow::exitProgram() {
+    stopRequested = true;
+    close();
+}
+
+void MainWindow::updatePathHint() { dataPathEdit->setToolTip(dataPathEdit->text()); }
+
+}  // namespace kelvane::gui
