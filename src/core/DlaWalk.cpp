@@ -104,6 +104,7 @@ class InsideLattice {
     std::uint32_t width_;
 };
 
+// The rules come by value: a copy of their few figures that the compiler keeps in registers.
 template <typename Rules>
 WalkEnd WalkBy(const Rules rules, Walker& w, std::int32_t limit, const Lattice& lattice,
                RandomSource& random) {
