@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "DlaWalk.h"
 #include "Exception.h"
 #include "Lattice.h"

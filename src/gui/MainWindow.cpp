@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "ErrorDisplay.h"
 #include "NumericKeyFilter.h"
 #include "PlotWindow.h"
