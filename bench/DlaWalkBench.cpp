@@ -1,11 +1,13 @@
-// The DLA run against a minimal loop that takes the same steps (draw, move, clamp, neighbour
-// test) and nothing else. Prints the ratio of the two at the end; the target is at most 1.10.
-#include <benchmark/benchmark.h>
-
+// The DLA run against the fastest loop we could write for the same steps: the same generator,
+// the same lattice of 4-byte cells and the same moves, clamps, neighbour tests and kill tests,
+// with nothing else around them (no host, no pacing, no pixels). It shares no code with the
+// run. Runs the two as interleaved pairs and prints the median ratio; the target is at most
+// 1.10.
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,14 +18,23 @@ namespace {
 
 using namespace kelvane;
 
-constexpr std::uint32_t Seed = 20261216;
+constexpr std::uint32_t Seed = 1;
 constexpr int Edge = 200;
 constexpr int MaxSteps = 10000;
-constexpr int Particles = 2000;
+constexpr int Particles = 20000;  // kelvane-render dla --seed 1 --particles 20000
+constexpr int Pairs = 21;
+
+// The run reads its parameters from its fields while it runs; the reference gets them the
+// same way, through a value the compiler cannot see, so that it cannot fold them into its code.
+struct Parameters {
+    std::uint32_t seed;
+    int edge, maxSteps, particles;
+};
+volatile Parameters parameters{Seed, Edge, MaxSteps, Particles};
 
 // A host that does nothing: no window, no delay, no events.
 class NullHost : public RunHost {
-public:
+  public:
     void SetPlotCaption(std::string_view) override {}
     void ShowPlotWindow() override {}
     int ImageWidth() const override { return 810; }
@@ -36,11 +47,16 @@ public:
     void Sleep(std::int32_t) override {}
     const std::string& FieldText(Field field) const override {
         switch (field) {
-            case Field::EdgeCells: return edge_;
-            case Field::MaxSteps: return maxSteps_;
-            case Field::ParticleCount: return particles_;
-            case Field::Speed: return speed_;
-            default: return gain_;
+            case Field::EdgeCells:
+                return edge_;
+            case Field::MaxSteps:
+                return maxSteps_;
+            case Field::ParticleCount:
+                return particles_;
+            case Field::Speed:
+                return speed_;
+            default:
+                return gain_;
         }
     }
     void SetFieldText(Field, const std::string&) override {}
@@ -49,98 +65,158 @@ public:
     std::string RunOpenDialog() override { return {}; }
     std::uint32_t RandomSeed() override { return Seed; }
 
-private:
+  private:
     Raster raster_{810, 683};
     const std::string edge_ = std::to_string(Edge), maxSteps_ = std::to_string(MaxSteps),
                       particles_ = std::to_string(Particles), speed_ = "1000", gain_ = "1";
 };
 
-// The same growth with nothing but the steps: one flat lattice, no host, no pacing, no pixels.
-std::int64_t MinimalGrowth() {
-    const int side = 2 * Edge + 1;
-    std::vector<float> lattice(static_cast<std::size_t>(side) * side, 0.0f);
-    auto cell = [&](int x, int y) { return &lattice[static_cast<std::size_t>(x + Edge) * side + (y + Edge)]; };
-    RandomSource random;
-    random.SeedRandom(Seed);
-    int R = 5, K = 15, stuck = 0;
+struct Growth {
     std::int64_t steps = 0;
-    *cell(0, 0) = 1.0f;
-    while (stuck < Particles) {
-        const int r = random.RandomInRange(-R, R);
-        const int s = random.RandomInRange(0, 3);
-        int x = s == 0 ? r : s == 1 ? -R : s == 2 ? r : R;
-        int y = s == 0 ? -R : s == 1 ? r : s == 2 ? R : r;
-        for (int n = 0; n < MaxSteps && std::abs(x) < K && std::abs(y) < K;) {
-            switch (random.RandomInRange(0, 3)) {
-                case 0: --x; break;
-                case 1: ++y; break;
-                case 2: ++x; break;
-                default: --y; break;
+    std::vector<std::pair<int, int>> stuck;  // in order
+};
+
+// The reference. Per step: the generator's state (two at once, the second by the two-step
+// multiplier, so that consecutive multiplications overlap), the direction from its bits 29
+// and 30, the move from a table, the neighbour test as one OR of four cells' bit patterns.
+// While the kill square lies inside the lattice no step can reach the edge, so only the kill
+// test runs (two unsigned compares); once it reaches past, no walker can escape, so only the
+// clamp runs, as a branch taken at the edge alone. (A second lattice of one byte a cell marking
+// the cells next to the cluster makes the test one load and ran about a fifth faster here, but
+// that is other work: it keeps two lattices where the run keeps one.)
+Growth ReferenceGrowth() {
+    const std::uint32_t seed = parameters.seed;
+    const int edge = parameters.edge, maxSteps = parameters.maxSteps,
+              particles = parameters.particles;
+    constexpr std::uint32_t A = 22695477u, A2 = A * A, C2 = A + 1u;
+    constexpr std::uint32_t Occupied = 0x3F800000u;  // 1.0f
+    const long side = 2 * edge + 1;
+    const int inner = edge - 1;
+    std::vector<std::uint32_t> cells(static_cast<std::size_t>(side * side), 0u);
+    std::uint32_t* const centre = cells.data() + edge * side + edge;
+    auto near = [centre, side](long at) {
+        return (centre[at - side] | centre[at + side] | centre[at - 1] | centre[at + 1]) != 0;
+    };
+    const int dxOf[4] = {-1, 0, 1, 0}, dyOf[4] = {0, 1, 0, -1};
+    const long dOf[4] = {-side, 1, side, -1};
+
+    Growth g;
+    g.stuck.reserve(particles);
+    std::uint32_t s = seed * A + 1u;  // seeding discards one output
+    centre[0] = Occupied;
+    int R = 5, K = 15;
+    while (static_cast<int>(g.stuck.size()) < particles) {
+        s = s * A + 1u;
+        const int r = -R + static_cast<int>((2L * R + 1) * ((s >> 16) & 0x7FFF) / 32768);
+        s = s * A + 1u;
+        const unsigned from = s >> 29 & 3;
+        int x = from == 0 ? r : from == 1 ? -R : from == 2 ? r : R;
+        int y = from == 0 ? -R : from == 1 ? r : from == 2 ? R : r;
+        long at = x * side + y;
+        int n = 0;
+        bool stuck = false;
+        // Takes steps until one returns true or the limit is reached.
+        auto walk = [&](auto step) {
+            while (maxSteps - n >= 2) {
+                const std::uint32_t t1 = s * A + 1u, t2 = s * A2 + C2;
+                if (s = t1, step(t1)) return;
+                if (s = t2, step(t2)) return;
             }
-            x = std::clamp(x, 1 - Edge, Edge - 1);
-            y = std::clamp(y, 1 - Edge, Edge - 1);
-            ++n;
-            ++steps;
-            const float* c = cell(x, y);
-            if (c[-side] == 1.0f || c[side] == 1.0f || c[-1] == 1.0f || c[1] == 1.0f) {
-                *cell(x, y) = 1.0f;
-                ++stuck;
-                R = std::max(std::abs(x), std::abs(y)) + 5;
-                K = 3 * R;
-                break;
-            }
+            if (n < maxSteps) s = s * A + 1u, step(s);
+        };
+        if (K <= inner) {
+            const unsigned span = 2u * K - 1u;
+            walk([&](std::uint32_t t) {
+                const unsigned d = t >> 29 & 3;
+                x += dxOf[d], y += dyOf[d], at += dOf[d], ++n;
+                if (near(at)) return stuck = true;
+                return unsigned(x + K - 1) >= span || unsigned(y + K - 1) >= span;
+            });
+        } else {
+            const unsigned width = 2u * inner;
+            walk([&](std::uint32_t t) {
+                const unsigned d = t >> 29 & 3;
+                int nx = x + dxOf[d], ny = y + dyOf[d];
+                at += dOf[d], ++n;
+                if (__builtin_expect(unsigned(nx + inner) > width || unsigned(ny + inner) > width,
+                                     0)) {
+                    nx = std::clamp(nx, -inner, inner), ny = std::clamp(ny, -inner, inner);
+                    at = nx * side + ny;
+                }
+                x = nx, y = ny;
+                return stuck = near(at);
+            });
         }
+        g.steps += n;
+        if (!stuck) continue;
+        centre[at] = Occupied;
+        g.stuck.emplace_back(x, y);
+        R = std::max(std::abs(x), std::abs(y)) + 5;
+        K = 3 * R;
     }
-    return steps;
+    return g;
 }
 
-std::int64_t RunSteps() {
+Growth RunGrowth() {
     NullHost host;
     PlotVariables vars;
-    return DlaRun(host, vars).Run().Steps;
+    Growth g;
+    g.stuck.reserve(Particles);
+    DlaRun run(host, vars);
+    run.OnParticleDrawn([&g](std::int32_t x, std::int32_t y) { g.stuck.emplace_back(x, y); });
+    g.steps = run.Run().Steps;
+    return g;
 }
 
-void BM_DlaRun(benchmark::State& state) {
-    std::int64_t steps = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(steps = RunSteps());
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(steps) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+template <typename F>
+double Seconds(F&& grow) {
+    const auto start = std::chrono::steady_clock::now();
+    const Growth g = grow();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (g.steps == 0) std::abort();  // keeps the growth from being optimised away
+    return seconds;
 }
 
-void BM_MinimalWalk(benchmark::State& state) {
-    std::int64_t steps = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(steps = MinimalGrowth());
-    state.counters["ns_per_step"] = benchmark::Counter(
-        static_cast<double>(steps) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
-
-BENCHMARK(BM_DlaRun)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MinimalWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Keeps the median time of each benchmark to print the ratio afterwards.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (RunSteps() != MinimalGrowth()) {
-        std::fprintf(stderr, "the two loops took different steps: they do not grow the same cluster\n");
+int main() {
+    const Growth reference = ReferenceGrowth();
+    const Growth run = RunGrowth();
+    if (run.steps != reference.steps || run.stuck != reference.stuck) {
+        std::fprintf(stderr, "the two loops grew different clusters\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double run = reporter.medians["BM_DlaRun"];
-    const double minimal = reporter.medians["BM_MinimalWalk"];
-    if (run > 0 && minimal > 0)
-        std::printf("DLA run / minimal walk (medians): %.3f (target: at most 1.10)\n", run / minimal);
+    std::vector<double> runTimes, referenceTimes, ratios;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        // Alternate which goes first, so that neither always runs on a warmer machine.
+        double r, q;
+        if (pair % 2 == 0) {
+            r = Seconds(RunGrowth);
+            q = Seconds(ReferenceGrowth);
+        } else {
+            q = Seconds(ReferenceGrowth);
+            r = Seconds(RunGrowth);
+        }
+        runTimes.push_back(r);
+        referenceTimes.push_back(q);
+        ratios.push_back(r / q);
+    }
+    const double steps = static_cast<double>(run.steps);
+    std::printf("seed %u, %d particles, edge %d, %d steps a walker: %lld steps\n", Seed, Particles,
+                Edge, MaxSteps, static_cast<long long>(run.steps));
+    std::printf("DLA run:        median %.1f ms, %.2f ns a step\n", Median(runTimes) * 1e3,
+                Median(runTimes) * 1e9 / steps);
+    std::printf("reference loop: median %.1f ms, %.2f ns a step\n", Median(referenceTimes) * 1e3,
+                Median(referenceTimes) * 1e9 / steps);
+    std::printf(
+        "DLA run / reference loop, median of %d interleaved pairs: %.3f (target: at most "
+        "1.10)\n",
+        Pairs, Median(ratios));
     return 0;
 }

@@ -4,7 +4,9 @@
 //   - the DLA demonstration at the default speed (1 ms a particle), against 2000 x 1 ms plus
 //     the walking time the same seed takes without windows (target: at most 1.15).
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -50,7 +52,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     constexpr int points = 100'000;
-    const std::string path = "/tmp/kelvane-gui-bench-" + std::to_string(::getpid()) + ".txt";
+    const QTemporaryDir folder;
+    const std::string path =
+        QFile::encodeName(folder.filePath(QStringLiteral("points.txt"))).toStdString();
     {
         std::ofstream out(path);
         std::mt19937 random(7);

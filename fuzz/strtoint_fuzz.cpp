@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "Exception.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "AppSettings.h"
+
 namespace kelvane::gui {
 
 namespace {
@@ -28,7 +30,10 @@ std::optional<std::uint32_t> parseSeed(const QString& text) {
 
 }  // namespace
 
-StartOptions readCommandLine(const QCoreApplication& application) {
+StartOptions readCommandLine(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Plots XY data files and grows DLA clusters point by point, for a computational-physics "

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-class QCoreApplication;
-
 namespace kelvane::gui {
 
 // What the program's command line asks for.
@@ -14,8 +12,8 @@ struct StartOptions {
 };
 
 // Reads the command line. --help and --version print and end the program with 0, as Qt
-// programs do; a bad command line prints one line on standard error and ends it with 2. Both
-// happen before any window is made.
-StartOptions readCommandLine(const QCoreApplication& application);
+// programs do; a bad command line prints one line on standard error and ends it with 2. Call it
+// before the application object is made: it needs no display, so --help works without one.
+StartOptions readCommandLine(int argc, char** argv);
 
 }  // namespace kelvane::gui

@@ -8,8 +8,8 @@
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {
+    const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(argc, argv);
     kelvane::gui::KelvaneApplication application(argc, argv);
-    const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(application);
     try {
         // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
         kelvane::gui::installChineseQtTexts();

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
+#include "DlaWalk.h"
 #include "Exception.h"
 #include "Lattice.h"
 
@@ -19,61 +20,6 @@ using Clock = std::chrono::steady_clock;
 // and Exit work during long walks. The clock is read only every CheckEverySteps steps.
 constexpr auto IdlePumpInterval = std::chrono::milliseconds(10);
 constexpr std::int64_t CheckEverySteps = 1 << 14;
-
-enum class WalkEnd { Stuck, Escaped, LimitReached };
-
-struct Walker {
-    std::int32_t x;
-    std::int32_t y;
-    std::int32_t steps;  // taken by this walker so far
-};
-
-// Takes at most `limit` steps: draw a direction, move, clamp into the lattice's inner part,
-// test the four neighbours. The hot loop of the program: nothing here allocates or calls
-// anything virtual.
-WalkEnd Walk(Walker& w, std::int32_t limit, std::int32_t killRadius, const Lattice& lattice,
-             RandomSource& random) {
-    const std::int32_t inner = lattice.EdgeCells() - 1;
-    const std::int32_t stride = lattice.Stride();
-    std::int32_t x = w.x;
-    std::int32_t y = w.y;
-    std::int32_t taken = 0;
-    WalkEnd end = WalkEnd::LimitReached;
-    while (taken < limit) {
-        if (std::abs(x) >= killRadius || std::abs(y) >= killRadius) {
-            end = WalkEnd::Escaped;
-            break;
-        }
-        switch (random.RandomInRange(0, 3)) {
-            case 0: --x; break;
-            case 1: ++y; break;
-            case 2: ++x; break;
-            default: --y; break;
-        }
-        x = std::min(std::max(x, -inner), inner);
-        y = std::min(std::max(y, -inner), inner);
-        ++taken;
-        const float* cell = lattice.Cell(x, y);
-        if (cell[-stride] == 1.0f || cell[stride] == 1.0f || cell[-1] == 1.0f || cell[1] == 1.0f) {
-            end = WalkEnd::Stuck;
-            break;
-        }
-    }
-    w.x = x;
-    w.y = y;
-    w.steps += taken;
-    return end;
-}
-
-Walker Launch(std::int32_t launchRadius, RandomSource& random) {
-    const std::int32_t r = random.RandomInRange(-launchRadius, launchRadius);
-    switch (random.RandomInRange(0, 3)) {
-        case 0: return {r, -launchRadius, 0};
-        case 1: return {-launchRadius, r, 0};
-        case 2: return {r, launchRadius, 0};
-        default: return {launchRadius, r, 0};
-    }
-}
 
 void DrawDlaFrame(Raster& canvas, const PlotOrigin& origin, bool noCentreLines) {
     canvas.SetPenColor(clGreen);

@@ -1,6 +1,6 @@
 #include "PlotRules.h"
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "RunHost.h"
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 
 namespace kelvane {
 

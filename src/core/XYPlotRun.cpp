@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "Exception.h"
 #include "XYDataReader.h"
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "AppSettings.h"
+#include "ui_AboutBox.h"
 
 namespace kelvane::gui {
 
@@ -32,34 +33,48 @@ bool isLeftClick(const QEvent* event) {
 }  // namespace
 
 AboutBox::AboutBox() : QWidget(nullptr) {
-    setupUi(this);
     // Tests and automation find the box and its parts by these names.
     setObjectName("AboutBox");
-    notesText->setObjectName("Memo1");
-    mailLink->setObjectName("Label1");
-    webLink->setObjectName("Label2");
     // A dialog frame: fixed size, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+AboutBox::~AboutBox() = default;
+
+Ui::AboutBoxForm& AboutBox::contents() {
+    if (ui_) return *ui_;
+    ui_ = std::make_unique<Ui::AboutBoxForm>();
+    ui_->setupUi(this);
+    ui_->notesText->setObjectName("Memo1");
+    ui_->mailLink->setObjectName("Label1");
+    ui_->webLink->setObjectName("Label2");
     // Fonts in pixels, which a Designer form cannot express.
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);
     QFont notesFont(QStringLiteral("宋体"));
     notesFont.setPixelSize(13);
-    notesText->setFont(notesFont);
-    notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
+    ui_->notesText->setFont(notesFont);
+    ui_->notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
     // Lines of this font stand 13 pixels apart, and the 21 lines the text wraps into fill the
     // box to within a few pixels: the document's margin must be narrow, or the last line would
     // need a scroll bar and a wheel step would hide the first.
-    notesText->document()->setDocumentMargin(2);
-    notesText->viewport()->installEventFilter(this);
+    ui_->notesText->document()->setDocumentMargin(2);
+    ui_->notesText->viewport()->installEventFilter(this);
 
-    setLinkText(mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
-    setLinkText(webLink, QString::fromUtf8(CourseWebPageUrl), palette().color(QPalette::Link));
-    mailLink->installEventFilter(this);
-    webLink->installEventFilter(this);
+    setLinkText(ui_->mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
+    setLinkText(ui_->webLink, QString::fromUtf8(CourseWebPageUrl), palette().color(QPalette::Link));
+    ui_->mailLink->installEventFilter(this);
+    ui_->webLink->installEventFilter(this);
+    return *ui_;
 }
+
+QPlainTextEdit* AboutBox::notesText() { return contents().notesText; }
+
+QLabel* AboutBox::mailLink() { return contents().mailLink; }
+
+QLabel* AboutBox::webLink() { return contents().webLink; }
 
 QStringList AboutBox::notesLines() {
     return {
@@ -87,6 +102,7 @@ QStringList AboutBox::notesLines() {
 }
 
 void AboutBox::showBox() {
+    contents();
     if (!placed_) {
         placed_ = true;
         const QRect screenArea = screen()->geometry();
@@ -119,14 +135,15 @@ void AboutBox::showAddress(const QString& address) {
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     const bool release = event->type() == QEvent::MouseButtonRelease;
-    if (watched == notesText->viewport()) {
+    if (!ui_) return QWidget::eventFilter(watched, event);
+    if (watched == ui_->notesText->viewport()) {
         // A click on the text closes the box.
         if (release && isLeftClick(event)) close();
-    } else if (watched == mailLink || watched == webLink) {
+    } else if (watched == ui_->mailLink || watched == ui_->webLink) {
         // A press on a link must not reach the background, which would close the box.
         if (event->type() == QEvent::MouseButtonPress) return true;
         if (release && isLeftClick(event)) {
-            if (watched == mailLink)
+            if (watched == ui_->mailLink)
                 openMailLink();
             else
                 openWebPage();

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "AppSettings.h"
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "Exception.h"
 
 namespace kelvane::gui {

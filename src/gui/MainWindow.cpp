@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 #include "ErrorDisplay.h"
 #include "NumericKeyFilter.h"
 #include "PlotWindow.h"
@@ -34,7 +34,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     nameControlsAsOnForm();
     setFonts();
     installKeyFilters();
-    createDialogs();
     createPopupMenu();
     // The path hint follows the pointer, not only a press.
     dataPathEdit->installEventFilter(this);
@@ -115,15 +114,25 @@ void MainWindow::installKeyFilters() {
         countFilter_->watch(field);
 }
 
-void MainWindow::createDialogs() {
-    openDialog = new QFileDialog(this);
-    openDialog->setObjectName("OpenDialog1");
-    // The platform's own dialog cannot be driven by tests and ignores most of these settings.
-    openDialog->setOption(QFileDialog::DontUseNativeDialog);
-    openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    openDialog->setFileMode(QFileDialog::AnyFile);  // the file need not exist
-    saveDialog = new SavePictureDialog(this);
-    saveDialog->setObjectName("SavePictureDialog1");
+QFileDialog& MainWindow::openDialog() {
+    // Made on first use: it is slow to make, and the first screen does not need it.
+    if (!openDialog_) {
+        openDialog_ = new QFileDialog(this);
+        openDialog_->setObjectName("OpenDialog1");
+        // The platform's own dialog cannot be driven by tests and ignores most settings here.
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+        openDialog_->setFileMode(QFileDialog::AnyFile);  // the file need not exist
+    }
+    return *openDialog_;
+}
+
+SavePictureDialog& MainWindow::saveDialog() {
+    if (!saveDialog_) {
+        saveDialog_ = new SavePictureDialog(this);
+        saveDialog_->setObjectName("SavePictureDialog1");
+    }
+    return *saveDialog_;
 }
 
 void MainWindow::createPopupMenu() {

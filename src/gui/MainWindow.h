@@ -37,11 +37,12 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     void setRunControlsEnabled(bool enabled);
     // Runs the open dialog; after Cancel the name of its last confirmed use (or empty).
     QString runOpenDialog();
+    // The save dialog of the picture export, made on first use: it is slow to make, and the
+    // first screen does not need it.
+    SavePictureDialog& saveDialog();
     // Whether the XY plot's origin is the image's centre (else its lower left).
     bool centreOrigin() const { return !lowerLeftOriginButton->isChecked(); }
 
-    QFileDialog* openDialog;
-    SavePictureDialog* saveDialog;
     // The pop-up menu, on the XY page, the common group and the plot image. A menu that pops
     // up over several widgets has no place in a Designer form, so it is made in code.
     QMenu* popupMenu;
@@ -85,7 +86,7 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     void nameControlsAsOnForm();
     void setFonts();
     void installKeyFilters();
-    void createDialogs();
+    QFileDialog& openDialog();
     void createPopupMenu();
     void connectCommands();
     // Connects a command to its handler through the error display's boundary.
@@ -96,6 +97,8 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     AboutBox* aboutBox_ = nullptr;
     NumericKeyFilter* signedNumberFilter_;
     NumericKeyFilter* countFilter_;
+    QFileDialog* openDialog_ = nullptr;
+    SavePictureDialog* saveDialog_ = nullptr;
     // Kept from one run to the next: the delay the speed field gave last, the point colour.
     PlotVariables plotVariables_;
     QString openDialogName_;

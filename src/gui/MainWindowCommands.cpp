@@ -24,10 +24,10 @@ void MainWindow::setRunControlsEnabled(bool enabled) {
 }
 
 QString MainWindow::runOpenDialog() {
-    if (!openDialogName_.isEmpty()) openDialog->selectFile(openDialogName_);
+    if (!openDialogName_.isEmpty()) openDialog().selectFile(openDialogName_);
     // After Cancel the dialog gives back the name of its last confirmed use.
-    if (openDialog->exec() == QDialog::Accepted)
-        openDialogName_ = openDialog->selectedFiles().value(0);
+    if (openDialog().exec() == QDialog::Accepted)
+        openDialogName_ = openDialog().selectedFiles().value(0);
     return openDialogName_;
 }
 
@@ -51,15 +51,14 @@ void MainWindow::savePicture() {
     // Only the picture that is on screen can be saved: the menu items stay enabled after the
     // plot window was closed, the button does not.
     if (!plotWindow_->isVisible()) return;
-    const QString name = saveDialog->askFileName();
+    const QString name = saveDialog().askFileName();
     if (name.isEmpty()) return;
     if (!plotWindow_->isVisible()) return;
 
     // The chosen file type decides the format, whatever the name ends in; its extension is the
     // dialog's default for the next save.
-    const PictureFormat format = saveDialog->selectedFormat();
-    saveDialog->setDefaultSuffix(format == PictureFormat::Bmp ? QStringLiteral("bmp")
-                                                              : QStringLiteral("jpg"));
+    const PictureFormat format = saveDialog().selectedFormat();
+    saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(format));
     SavePicture(plotWindow_->image->canvas(), QFile::encodeName(name).toStdString(), format);
 }
 

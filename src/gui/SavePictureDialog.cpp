@@ -7,13 +7,14 @@ namespace kelvane::gui {
 
 const QString SavePictureDialog::JpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
 const QString SavePictureDialog::BmpFilter = QStringLiteral("Bitmaps (*.bmp)");
+const QString SavePictureDialog::PngFilter = QStringLiteral("PNG Image File (*.png)");
 
 SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     // The platform's own dialog would ignore the create prompt and cannot be driven by tests.
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({JpegFilter, BmpFilter});
+    setNameFilters({JpegFilter, BmpFilter, PngFilter});
     selectNameFilter(JpegFilter);
     setDefaultSuffix(QStringLiteral("jpg"));
 }
@@ -26,7 +27,22 @@ QString SavePictureDialog::askFileName() {
 }
 
 PictureFormat SavePictureDialog::selectedFormat() const {
-    return selectedNameFilter() == BmpFilter ? PictureFormat::Bmp : PictureFormat::Jpeg;
+    const QString filter = selectedNameFilter();
+    if (filter == BmpFilter) return PictureFormat::Bmp;
+    if (filter == PngFilter) return PictureFormat::Png;
+    return PictureFormat::Jpeg;
+}
+
+QString SavePictureDialog::suffixOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Bmp:
+            return QStringLiteral("bmp");
+        case PictureFormat::Png:
+            return QStringLiteral("png");
+        case PictureFormat::Jpeg:
+            break;
+    }
+    return QStringLiteral("jpg");
 }
 
 void SavePictureDialog::accept() {

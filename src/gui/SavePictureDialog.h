@@ -6,7 +6,7 @@
 
 namespace kelvane::gui {
 
-// The save dialog of the picture export: two file types, JPEG first; it asks before replacing
+// The save dialog of the picture export: three file types, JPEG first; it asks before replacing
 // a file and before creating one that does not exist yet. The chosen type, the last name and
 // the default extension stay with the object from one save to the next.
 class SavePictureDialog : public QFileDialog {
@@ -17,11 +17,14 @@ class SavePictureDialog : public QFileDialog {
 
     static const QString JpegFilter;
     static const QString BmpFilter;
+    static const QString PngFilter;
 
     // Runs the dialog on the name it returned last. Returns the chosen name, empty on Cancel.
     QString askFileName();
     // The format of the file type chosen in the dialog; the name's extension plays no part.
     PictureFormat selectedFormat() const;
+    // The file name extension of the format, without the dot.
+    static QString suffixOf(PictureFormat format);
 
   public slots:
     void accept() override;

@@ -7,7 +7,7 @@
 namespace kelvane::render {
 
 const char* const RenderUsage =
-    R"(kelvane-render: draws Kelvane's pictures without windows.
+    R"usage(kelvane-render: draws Kelvane's pictures without windows.
 
 Usage:
   kelvane-render xy FILE [options] -o OUT
@@ -32,9 +32,16 @@ Options for dla:
   --steps N            most steps of one walker (10000)
   --coords FILE        writes the stuck particles' lattice points, "x y" a line, in the
                        order they stuck: a file that the xy command can plot
+  --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
+                       the xy command can plot
+After its summary, dla prints the cluster's radius of gyration (root mean square distance of
+the particles from the seed, in lattice units) and its fractal dimension: the least-squares
+slope of ln N(r) against ln r, N(r) counting the seed and the particles within distance r of
+it, at 20 radii evenly spaced in ln r from 2 lattice units to half the largest distance of a
+particle. Below 50 particles, or with none farther than 4, it is not measured.
 
 Exit status: 0 done, 1 the run or a file failed, 2 a bad command line.
-)";
+)usage";
 
 namespace {
 
@@ -127,6 +134,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (arg == "--coords") {
             onlyFor(!xy);
             options.coordsFile = value();
+        } else if (arg == "--stats") {
+            onlyFor(!xy);
+            options.statsFile = value();
         } else if (arg.size() > 1 && arg[0] == '-') {
             Fail("unknown option '" + arg + "' (see --help)");
         } else {

@@ -26,6 +26,7 @@ struct RenderOptions {
     std::int32_t edgeCells = 200;
     std::int32_t maxSteps = 10000;
     std::string coordsFile;
+    std::string statsFile;
     std::string output;
     PictureFormat format = PictureFormat::Jpeg;
 };

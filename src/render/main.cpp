@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ClusterMeasure.h"
+#include "ClusterReport.h"
 #include "DlaRun.h"
 #include "Exception.h"
 #include "RenderHost.h"
@@ -97,11 +100,9 @@ int RenderDla(const RenderOptions& options) {
 
     PlotVariables vars;
     DlaRun run(host, vars);
-    std::string coords;
-    if (!options.coordsFile.empty())
-        run.OnParticleDrawn([&coords](std::int32_t x, std::int32_t y) {
-            coords += std::to_string(x) + ' ' + std::to_string(y) + '\n';
-        });
+    std::vector<LatticePoint> stuck;
+    stuck.reserve(static_cast<std::size_t>(std::max(options.particles, 0)));
+    run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
     const bool showProgress = ::isatty(STDERR_FILENO);
     if (showProgress) host.OnProgress([&] { DrawProgressBar(run.Stats(), options.particles); });
 
@@ -111,13 +112,23 @@ int RenderDla(const RenderOptions& options) {
     if (showProgress) std::fprintf(stderr, "\r%60s\r", "");
 
     SavePicture(host.Canvas(), options.output, options.format);
-    if (!options.coordsFile.empty())
+    if (!options.coordsFile.empty()) {
+        std::string coords;
+        for (const LatticePoint& p : stuck)
+            coords += std::to_string(p.x) + ' ' + std::to_string(p.y) + '\n';
         WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
+    }
+    const ClusterMeasure measure = MeasureCluster(stuck);
+    if (!options.statsFile.empty()) {
+        const std::string relation = MassRadiusText(measure);
+        WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
+    }
     std::printf(
         "dla: %lld particles stuck, %lld walkers launched, %lld steps walked, %.3f s, "
         "written to %s\n",
         static_cast<long long>(stats.Attached), static_cast<long long>(stats.Launched),
         static_cast<long long>(stats.Steps), seconds, options.output.c_str());
+    std::printf("%s\n", ClusterMeasureLine(measure).c_str());
     return 0;
 }
 

@@ -113,6 +113,23 @@ TEST_F(DlaRunTest, GrowsTheClusterThatTheRulesGiveForItsSeed) {
     }
 }
 
+// The walk takes one of two paths: without the clamp while the kill square lies inside the
+// lattice (K <= E - 1), without the kill test once it reaches past (K >= E). Edges on either side
+// of the first kill square (K = 15) and of a later one, tiny edges where walkers launch off the
+// lattice, and step limits that cut walks short all grow what the plain rules grow.
+TEST_F(DlaRunTest, GrowsTheRulesClusterOnBothSidesOfTheKillSquaresReach) {
+    std::uint32_t seed = 100;
+    for (int edge : {2, 3, 15, 16, 17, 47, 48})
+        for (int maxSteps : {4, 7, 10000}) {
+            SCOPED_TRACE(::testing::Message() << "edge " << edge << ", steps " << maxSteps);
+            host.seed = ++seed;
+            host.fields[Field::EdgeCells] = std::to_string(edge);
+            host.fields[Field::MaxSteps] = std::to_string(maxSteps);
+            host.fields[Field::ParticleCount] = "60";
+            EXPECT_EQ(Grow(), ReferenceCluster(seed, edge, maxSteps, 60));
+        }
+}
+
 TEST_F(DlaRunTest, TheSameSeedGrowsTheSamePictureWhateverTheSpeed) {
     host.fields[Field::ParticleCount] = "500";
     host.fields[Field::Speed] = "100";

@@ -48,5 +48,19 @@ TEST(RandomSource, MapsOutputsOntoRangesAtTheirEdges) {
     }
 }
 
+// The DLA walk reads its directions straight from the state and forms two states at once; both
+// must agree with the draws that the rules make, for every state bit (bit 31 included).
+TEST(RandomSource, StateShortcutsAgreeWithTheDraws) {
+    RandomSource random;
+    random.SeedRandom(20261216);
+    for (int draw = 0; draw < 200'000; ++draw) {
+        const std::uint32_t before = random.State();
+        const std::int32_t direction = random.RandomInRange(0, 3);
+        ASSERT_EQ(RandomSource::Quarter(random.State()), direction) << before;
+        ASSERT_EQ(RandomSource::Advance(before), random.State());
+        ASSERT_EQ(RandomSource::AdvanceTwice(before), RandomSource::Advance(random.State()));
+    }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -27,9 +27,9 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(dla.format, PictureFormat::Jpeg);
     EXPECT_EQ(ParseRenderOptions({"dla", "-o", "out.Png"}).format, PictureFormat::Png);
 
-    const RenderOptions set = ParseRenderOptions({"dla", "--seed", "4294967295", "--particles", "5",
-                                                  "--edge", "2", "--steps", "0", "--size", "100x50",
-                                                  "--no-centre-lines", "--xgain", "-3", "-o", "o.jpg"});
+    const RenderOptions set = ParseRenderOptions(
+        {"dla", "--seed", "4294967295", "--particles", "5", "--edge", "2", "--steps", "0", "--size",
+         "100x50", "--no-centre-lines", "--xgain", "-3", "-o", "o.jpg", "--stats", "s.txt"});
     EXPECT_EQ(set.seed, 4294967295u);
     EXPECT_EQ(set.particles, 5);
     EXPECT_EQ(set.edgeCells, 2);
@@ -38,6 +38,7 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(set.height, 50);
     EXPECT_TRUE(set.noCentreLines);
     EXPECT_EQ(set.xGain, -3);
+    EXPECT_EQ(set.statsFile, "s.txt");
     EXPECT_EQ(ParseRenderOptions({"xy", "f", "--origin", "lower-left", "-o", "o.jpg"}).origin,
               OriginKind::LowerLeft);
     EXPECT_EQ(ParseRenderOptions({"--help"}).command, Command::Help);
@@ -63,6 +64,9 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"dla", "--size", "0x5", "-o", "o.jpg"}, "invalid value for --size: '0x5' (1 to 16384 pixels a side)"},
         {{"dla", "--origin", "centre", "-o", "o.jpg"}, "--origin does not apply to the dla command"},
         {{"xy", "f", "--seed", "1", "-o", "o.jpg"}, "--seed does not apply to the xy command"},
+        {{"xy", "f", "--stats", "s.txt", "-o", "o.jpg"},
+         "--stats does not apply to the xy command"},
+        {{"dla", "-o", "o.jpg", "--stats"}, "missing value after --stats"},
         {{"xy", "f", "--origin", "top", "-o", "o.jpg"}, "invalid value for --origin: 'top' (centre or lower-left)"},
         {{"dla", "--fast", "-o", "o.jpg"}, "unknown option '--fast' (see --help)"},
         {{"dla", "extra", "-o", "o.jpg"}, "unexpected argument 'extra'"},

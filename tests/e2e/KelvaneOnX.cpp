@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kelvane_on_x PROGRAM RENDERER\n");
         return 2;
     }
-    char folder[] = "/tmp/kelvane-on-x-XXXXXX";
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folderName = std::string(temporary && *temporary ? temporary : P_tmpdir) + "/kelvane-on-x-XXXXXX";
+    char* folder = folderName.data();
     if (!::mkdtemp(folder)) return 1;
     const std::string errors = std::string(folder) + "/stderr.txt";
     const std::string expected = std::string(folder) + "/expected.bmp";
@@ -113,7 +116,18 @@ int main(int argc, char** argv) {
     if (plot) {
         // At the default speed the 2000 particles take a few seconds; the frame and the first
         // particles are there long before.
-        std::this_thread::sleep_for(3s);
+        std::this_thread::sleep_for(1500ms);
+        // A picture of both windows during the run, for the README: a PNG of the part of the
+        // screen they cover, with a margin.
+        if (const char* shot = std::getenv("KELVANE_SCREENSHOT"); shot) {
+            const int left = std::min(main->x, plot->x) - 8, top = std::min(main->y, plot->y) - 8;
+            const int right = std::max(main->x + main->width, plot->x + plot->width) + 8;
+            const int bottom = std::max(main->y + main->height, plot->y + plot->height) + 8;
+            Check(x.SaveScreen(shot, std::max(0, left), std::max(0, top), right - std::max(0, left),
+                               bottom - std::max(0, top)),
+                  "the screenshot is written");
+        }
+        std::this_thread::sleep_for(1500ms);
         auto at = [&](int px, int py) { return x.ScreenPixel(plot->x + px, plot->y + py); };
         Check(plot->width == 810 && plot->height == 683, "the plot image is 810 x 683");
         Check(at(10, 10) == Black && at(400, 10) == Black && at(790, 300) == Black &&
@@ -162,7 +176,6 @@ int main(int argc, char** argv) {
               "the run names its seed on standard error");
     }
 
-    if (const char* shot = std::getenv("KELVANE_SCREENSHOT")) x.SaveScreen(shot, 0, 0, 1280, 1024);
 
     // The plot window, centred, may cover the main window; its image opens the same pop-up
     // menu, whose last item closes the program.

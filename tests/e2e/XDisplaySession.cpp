@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <png.h>
+
 #include <cstdio>
 #include <thread>
 
@@ -86,24 +88,21 @@ std::vector<std::uint32_t> XDisplaySession::ScreenArea(int x, int y, int width, 
 }
 
 bool XDisplaySession::SaveScreen(const std::string& path, int x, int y, int width, int height) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
-    if (!image) return false;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out) {
-        std::fprintf(out, "P6\n%d %d\n255\n", width, height);
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column) {
-                const unsigned long pixel = XGetPixel(image, column, row);
-                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
-                                              static_cast<unsigned char>(pixel >> 8),
-                                              static_cast<unsigned char>(pixel)};
-                std::fwrite(rgb, 1, 3, out);
-            }
-        std::fclose(out);
+    const std::vector<std::uint32_t> pixels = ScreenArea(x, y, width, height);
+    if (pixels.empty()) return false;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const std::uint32_t pixel : pixels) {
+        rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+        rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+        rgb.push_back(static_cast<unsigned char>(pixel));
     }
-    XDestroyImage(image);
-    return out != nullptr;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
 void XDisplaySession::Click(int x, int y, unsigned button) {

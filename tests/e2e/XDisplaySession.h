@@ -33,7 +33,7 @@ public:
     // 0x00RRGGBB of every pixel of a part of the screen, row by row; empty if it cannot be read.
     std::vector<std::uint32_t> ScreenArea(int x, int y, int width, int height);
 
-    // Writes a part of the screen as a binary PPM, to look at when a check fails.
+    // Writes a part of the screen as a PNG file.
     bool SaveScreen(const std::string& path, int x, int y, int width, int height);
 
     void Click(int x, int y, unsigned button = 1);

@@ -97,7 +97,7 @@ void AboutBoxTest::text_data() {
 void AboutBoxTest::text() {
     QFETCH(int, line);
     QFETCH(QString, text);
-    const QStringList lines = aboutBox().notesText->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = aboutBox().notesText()->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 20);
     if (line == 11 || line == 19 || line == 20)
         QVERIFY(!lines[line - 1].trimmed().isEmpty());
@@ -120,7 +120,7 @@ void AboutBoxTest::notesCommandToggles() {
         else
             form.findChild<QAction*>(command)->trigger();
     };
-    const QString textBefore = aboutBox().notesText->toPlainText();
+    const QString textBefore = aboutBox().notesText()->toPlainText();
 
     notes();
     QVERIFY(aboutBox().isVisible());
@@ -131,7 +131,7 @@ void AboutBoxTest::notesCommandToggles() {
     QVERIFY(!aboutBox().isVisible());
     notes();
     QVERIFY(aboutBox().isVisible());
-    QCOMPARE(aboutBox().notesText->toPlainText(), textBefore);
+    QCOMPARE(aboutBox().notesText()->toPlainText(), textBefore);
     // The title bar's close box only hides it too.
     aboutBox().close();
     QVERIFY(!aboutBox().isVisible());
@@ -162,7 +162,7 @@ void AboutBoxTest::clicks() {
     aboutBox().showBox();
     QWidget* widget =
         target == QLatin1String("AboutBox") ? &aboutBox() : aboutBox().findChild<QWidget*>(target);
-    if (widget == aboutBox().notesText) widget = aboutBox().notesText->viewport();
+    if (widget == aboutBox().notesText()) widget = aboutBox().notesText()->viewport();
     QVERIFY(widget);
     if (widget == &aboutBox())
         QCOMPARE(aboutBox().childAt(at), nullptr);  // really the bare background
@@ -178,7 +178,7 @@ void AboutBoxTest::textFitsWithoutScrolling() {
     // The scroll bars settle once the box is laid out on the screen.
     QVERIFY(QTest::qWaitForWindowExposed(&aboutBox()));
     QCoreApplication::processEvents();
-    QCOMPARE(aboutBox().notesText->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(aboutBox().notesText()->verticalScrollBar()->maximum(), 0);
     aboutBox().close();
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 const QByteArray JpegStart("\xFF\xD8\xFF", 3);
 const QByteArray BmpStart("BM");
+const QByteArray PngStart("\x89PNG\r\n\x1A\n", 8);
 
 // A file size limit stands in for a full disk: a write beyond it fails, for root as well. The
 // signal that would end the program is ignored while the limit holds.
@@ -54,7 +55,7 @@ class FileSizeLimit {
 QByteArray head(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(3);
+    return file.read(8);
 }
 
 }  // namespace
@@ -138,6 +139,7 @@ void ExportTest::formatFollowsTheType_data() {
     QTest::addColumn<QByteArray>("start");
     const QString jpeg = SavePictureDialog::JpegFilter;
     const QString bmp = SavePictureDialog::BmpFilter;
+    const QString png = SavePictureDialog::PngFilter;
     QTest::newRow("bitmaps named .jpg") << bmp << "a.jpg"
                                         << "a.jpg" << BmpStart;
     QTest::newRow("jpeg named .bmp") << jpeg << "a.bmp"
@@ -147,6 +149,10 @@ void ExportTest::formatFollowsTheType_data() {
     // The first save's default extension is .jpg whatever type is chosen.
     QTest::newRow("bitmaps, no extension") << bmp << "a"
                                            << "a.jpg" << BmpStart;
+    QTest::newRow("png named .jpg") << png << "a.jpg"
+                                    << "a.jpg" << PngStart;
+    QTest::newRow("png, no extension") << png << "a"
+                                       << "a.jpg" << PngStart;
 }
 
 void ExportTest::formatFollowsTheType() {
@@ -167,8 +173,10 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     windows_->runSmallDla();
     ModalAnswerer answer;
     QString openedType, openedName, openedSuffix;
+    QStringList openedTypes;
     auto record = [&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
+        openedTypes = dialog->nameFilters();
         openedType = dialog->selectedNameFilter();
         openedName = dialog->selectedFiles().value(0);
         openedSuffix = dialog->defaultSuffix();
@@ -183,6 +191,8 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     };
 
     save(QStringLiteral("first.bmp"), SavePictureDialog::BmpFilter);
+    QCOMPARE(openedTypes, (QStringList{SavePictureDialog::JpegFilter, SavePictureDialog::BmpFilter,
+                                       SavePictureDialog::PngFilter}));
     QCOMPARE(openedType, SavePictureDialog::JpegFilter);
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
 
@@ -205,6 +215,14 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     mainWindow().dlaSaveAction->trigger();
     QCOMPARE(openedType, SavePictureDialog::JpegFilter);
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
+
+    // PNG the same way: the type decides, and its extension is the next save's default.
+    save(QStringLiteral("fourth"), SavePictureDialog::PngFilter);
+    QVERIFY(head(pathOf(QStringLiteral("fourth.jpg"))).startsWith(PngStart));
+    save(QStringLiteral("fifth"), QString());
+    QCOMPARE(openedType, SavePictureDialog::PngFilter);
+    QCOMPARE(openedSuffix, QStringLiteral("png"));
+    QVERIFY(head(pathOf(QStringLiteral("fifth.png"))).startsWith(PngStart));
     QVERIFY(answer.allAnswered());
     QCOMPARE(answer.unexpected(), 0);
 }

@@ -59,7 +59,7 @@ void QtTextsTest::saveDialogButtons() {
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
         ModalAnswerer::reject()(w);
     });
-    windows.mainWindow().saveDialog->askFileName();
+    windows.mainWindow().saveDialog().askFileName();
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")}));
 }

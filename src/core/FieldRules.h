@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The small rules of the old component library that the program's behaviour rests on.
+// How the numeric fields are typed and read, how the speed divides, and how an error message is
+// worded for display: small rules that users and their habits rely on, kept exactly.
 namespace kelvane {
 
 // Text to 32-bit integer: leading spaces, one sign, decimal or $/x/0x hexadecimal (a 32-bit

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ClassLibraryRules.h"
 #include "Exception.h"
+#include "FieldRules.h"
 
 namespace kelvane {
 namespace {
@@ -13,11 +13,23 @@ struct IntCase {
 
 TEST(StrToInt, AcceptsDecimalAndHexadecimalForms) {
     const IntCase cases[] = {
-        {"0", 0},           {"100", 100},          {"+5", 5},          {"-0", 0},
-        {"-17", -17},       {"   42", 42},         {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN},                {"007", 7},         {"$1F", 31},
-        {"x10", 16},        {"X10", 16},           {"0x10", 16},       {"0XfF", 255},
-        {"$FFFFFFFF", -1},  {"$80000000", INT32_MIN},                   {"$000000001", 1},
+        {"0", 0},
+        {"100", 100},
+        {"+5", 5},
+        {"-0", 0},
+        {"-17", -17},
+        {"   42", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"007", 7},
+        {"$1F", 31},
+        {"x10", 16},
+        {"X10", 16},
+        {"0x10", 16},
+        {"0XfF", 255},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"$000000001", 1},
         {" $A", 10},
     };
     for (const auto& c : cases) {
@@ -27,9 +39,10 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimalForms) {
 }
 
 TEST(StrToInt, RefusesEverythingElseQuotingTheTextExactly) {
-    const char* cases[] = {"",   " ",    "-",  "+",   ".",    "1.5",        "1e3",
-                           "1,000", "5 ", "\t5", "+-5", "- 5", "2147483648", "-2147483649",
-                           "99999999999999999999", "$", "0x", "$100000000", "-$1", "+0x1",
+    const char* cases[] = {"",    " ",   "-",          "+",           ".",
+                           "1.5", "1e3", "1,000",      "5 ",          "\t5",
+                           "+-5", "- 5", "2147483648", "-2147483649", "99999999999999999999",
+                           "$",   "0x",  "$100000000", "-$1",         "+0x1",
                            "$1G", "abc", "１"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -37,7 +50,8 @@ TEST(StrToInt, RefusesEverythingElseQuotingTheTextExactly) {
             StrToInt(text);
             ADD_FAILURE() << "accepted";
         } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
         }
     }
 }
@@ -78,10 +92,13 @@ TEST(KeyFilters, SpeedAndGainsTakeSignsAndPointsCountsOnlyPlus) {
         bool countPasses;
     };
     const Case cases[] = {
-        {'0', true, true},    {'9', true, true},     {'+', true, true},    {'\b', true, true},
-        {'-', true, false},   {'.', true, false},    {'a', false, false},  {'e', false, false},
-        {' ', false, false},  {',', false, false},   {'\r', false, false}, {'\x1B', false, false},
-        {'\x03', false, false},                      {'\0', false, false},
+        {'0', true, true},      {'9', true, true},
+        {'+', true, true},      {'\b', true, true},
+        {'-', true, false},     {'.', true, false},
+        {'a', false, false},    {'e', false, false},
+        {' ', false, false},    {',', false, false},
+        {'\r', false, false},   {'\x1B', false, false},
+        {'\x03', false, false}, {'\0', false, false},
         {'\xB0', false, false},  // a lead byte of a double-byte character: negative as signed
         {'\xFF', false, false},
     };

@@ -1,4 +1,4 @@
-#include "ClassLibraryRules.h"
+#include "FieldRules.h"
 
 #include <charconv>
 #include <limits>
@@ -19,7 +19,8 @@ bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 std::int32_t ParseHexPattern(std::string_view digits, std::string_view text) {
     if (digits.empty()) ThrowNotAnInteger(text);
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (error != std::errc() || end != digits.data() + digits.size()) ThrowNotAnInteger(text);
     return static_cast<std::int32_t>(value);
 }

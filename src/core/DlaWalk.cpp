@@ -1,0 +1,171 @@
+#include "DlaWalk.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kelvane {
+
+namespace {
+
+struct Position {
+    std::int32_t x;
+    std::int32_t y;
+    std::ptrdiff_t index;  // of the cell (x, y) in the lattice
+};
+
+struct Move {
+    std::int32_t dx;
+    std::int32_t dy;
+    std::ptrdiff_t index;
+};
+
+// The move of each direction that RandomInRange(0, 3) draws: 0 x - 1, 1 y + 1, 2 x + 1, 3 y - 1.
+// A table instead of a four-way branch, which the processor would guess wrong three times in
+// four.
+struct Moves {
+    explicit Moves(const Lattice& lattice) {
+        const std::ptrdiff_t stride = lattice.Stride();
+        move[0] = {-1, 0, -stride};
+        move[1] = {0, 1, 1};
+        move[2] = {1, 0, stride};
+        move[3] = {0, -1, -1};
+    }
+    const Move& operator[](std::int32_t direction) const { return move[direction]; }
+    Move move[4];
+};
+
+enum class StepEnd { Walking, Stuck, Escaped };
+
+// The kill square lies within the lattice's inner part (K <= E - 1): a walker starts inside it
+// and, tested after every step, never gets past its border, so the clamp never acts and is
+// left out.
+class InsideKillSquare {
+  public:
+    InsideKillSquare(const Lattice& lattice, std::int32_t killRadius)
+        : occupied_(lattice.Neighbours()),
+          moves_(lattice),
+          shift_(static_cast<std::uint32_t>(killRadius) - 1),
+          span_(2 * static_cast<std::uint32_t>(killRadius) - 1) {}
+
+    StepEnd Step(std::uint32_t state, Position& p) const {
+        const Move& m = moves_[RandomSource::Quarter(state)];
+        p.x += m.dx;
+        p.y += m.dy;
+        p.index += m.index;
+        if (occupied_(p.index)) return StepEnd::Stuck;
+        // |x| >= K as one unsigned compare: x + K - 1 falls outside 0 .. 2K - 2.
+        const bool killed = (static_cast<std::uint32_t>(p.x) + shift_ >= span_) |
+                            (static_cast<std::uint32_t>(p.y) + shift_ >= span_);
+        return killed ? StepEnd::Escaped : StepEnd::Walking;
+    }
+
+  private:
+    Lattice::NeighbourTest occupied_;
+    Moves moves_;
+    std::uint32_t shift_;
+    std::uint32_t span_;
+};
+
+// The kill square reaches past the lattice's inner part (K >= E): the clamp keeps |x| and |y|
+// at most E - 1 < K, so no walker escapes and the kill test is left out. A step against the
+// edge is rare: it is a branch that the processor predicts, where two conditional moves on
+// every step would lengthen the chain from one step to the next.
+class InsideLattice {
+  public:
+    explicit InsideLattice(const Lattice& lattice)
+        : lattice_(lattice),
+          occupied_(lattice.Neighbours()),
+          moves_(lattice),
+          inner_(lattice.EdgeCells() - 1),
+          width_(2 * static_cast<std::uint32_t>(inner_)) {}
+
+    StepEnd Step(std::uint32_t state, Position& p) const {
+        const Move& m = moves_[RandomSource::Quarter(state)];
+        std::int32_t x = p.x + m.dx;
+        std::int32_t y = p.y + m.dy;
+        p.index += m.index;
+        if (static_cast<std::uint32_t>(x + inner_) > width_ ||
+            static_cast<std::uint32_t>(y + inner_) > width_) [[unlikely]] {
+            // Also where a walker launched off the lattice comes in on its first step.
+            x = std::clamp(x, -inner_, inner_);
+            y = std::clamp(y, -inner_, inner_);
+            p.index = lattice_.Index(x, y);
+        }
+        p.x = x;
+        p.y = y;
+        return occupied_(p.index) ? StepEnd::Stuck : StepEnd::Walking;
+    }
+
+  private:
+    const Lattice& lattice_;  // for the rare clamp only
+    Lattice::NeighbourTest occupied_;
+    Moves moves_;
+    std::int32_t inner_;
+    std::uint32_t width_;
+};
+
+// The rules come by value: a copy of their few figures that the compiler keeps in registers.
+template <typename Rules>
+WalkEnd WalkBy(const Rules rules, Walker& w, std::int32_t limit, const Lattice& lattice,
+               RandomSource& random) {
+    // State and position stay in registers for the whole walk.
+    std::uint32_t state = random.State();
+    Position p{w.x, w.y, lattice.Index(w.x, w.y)};
+    const std::int32_t steps = std::max(limit, 0);
+    std::int32_t left = steps;
+    StepEnd end = StepEnd::Walking;
+    // Two steps a pass, each state formed from the one before the pass: the multiplications of
+    // the generator need not follow one another.
+    while (left >= 2) {
+        const std::uint32_t first = RandomSource::Advance(state);
+        const std::uint32_t second = RandomSource::AdvanceTwice(state);
+        --left;
+        state = first;
+        if ((end = rules.Step(first, p)) != StepEnd::Walking) break;
+        --left;
+        state = second;
+        if ((end = rules.Step(second, p)) != StepEnd::Walking) break;
+    }
+    if (end == StepEnd::Walking && left == 1) {
+        --left;
+        state = RandomSource::Advance(state);
+        end = rules.Step(state, p);
+    }
+    random.SetState(state);
+    w.x = p.x;
+    w.y = p.y;
+    w.steps += steps - left;
+    switch (end) {
+        case StepEnd::Stuck:
+            return WalkEnd::Stuck;
+        case StepEnd::Escaped:
+            return WalkEnd::Escaped;
+        default:
+            return WalkEnd::LimitReached;
+    }
+}
+
+}  // namespace
+
+Walker Launch(std::int32_t launchRadius, RandomSource& random) {
+    const std::int32_t r = random.RandomInRange(-launchRadius, launchRadius);
+    switch (random.RandomInRange(0, 3)) {
+        case 0:
+            return {r, -launchRadius, 0};
+        case 1:
+            return {-launchRadius, r, 0};
+        case 2:
+            return {r, launchRadius, 0};
+        default:
+            return {launchRadius, r, 0};
+    }
+}
+
+WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, const Lattice& lattice,
+             RandomSource& random) {
+    if (killRadius <= lattice.EdgeCells() - 1)
+        return WalkBy(InsideKillSquare(lattice, killRadius), walker, limit, lattice, random);
+    return WalkBy(InsideLattice(lattice), walker, limit, lattice, random);
+}
+
+}  // namespace kelvane
