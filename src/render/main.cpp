@@ -93,7 +93,8 @@ int RenderDla(const RenderOptions& options) {
     host.SetField(Field::ParticleCount, std::to_string(options.particles));
     host.SetField(Field::EdgeCells, std::to_string(options.edgeCells));
     host.SetField(Field::MaxSteps, std::to_string(options.maxSteps));
-    const std::uint32_t seed = options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    const std::uint32_t seed =
+        options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     host.SetSeed(seed);
     std::printf("dla: seed %u\n", seed);
     std::fflush(stdout);
@@ -103,13 +104,14 @@ int RenderDla(const RenderOptions& options) {
     std::vector<LatticePoint> stuck;
     stuck.reserve(static_cast<std::size_t>(std::max(options.particles, 0)));
     run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
-    const bool showProgress = ::isatty(STDERR_FILENO);
-    if (showProgress) host.OnProgress([&] { DrawProgressBar(run.Stats(), options.particles); });
-
     const auto start = Clock::now();
-    const DlaStats stats = run.Run();
+    DlaStats stats;
+    {
+        const ProgressLine line(::isatty(STDERR_FILENO));
+        if (line.shown) host.OnProgress([&] { DrawProgressBar(run.Stats(), options.particles); });
+        stats = run.Run();
+    }
     const double seconds = SecondsSince(start);
-    if (showProgress) std::fprintf(stderr, "\r%60s\r", "");
 
     SavePicture(host.Canvas(), options.output, options.format);
     if (!options.coordsFile.empty()) {
@@ -144,9 +146,13 @@ int main(int argc, char** argv) {
     }
     try {
         switch (options.command) {
-            case Command::Help: std::cout << RenderUsage; return 0;
-            case Command::Xy: return RenderXy(options);
-            case Command::Dla: return RenderDla(options);
+            case Command::Help:
+                std::cout << RenderUsage;
+                return 0;
+            case Command::Xy:
+                return RenderXy(options);
+            case Command::Dla:
+                return RenderDla(options);
         }
     } catch (const std::exception& e) {
         std::cerr << "kelvane-render: " << e.what() << '\n';
