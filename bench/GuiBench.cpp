@@ -45,7 +45,6 @@ render::RenderHost HeadlessHost() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    gui::WindowSet::installFontSubstitutes();
     gui::WindowSet windows;
     gui::MainWindow& form = windows.mainWindow();
     form.show();

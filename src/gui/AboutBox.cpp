@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "AppSettings.h"
+#include "FormFonts.h"
 #include "ui_AboutBox.h"
 
 namespace kelvane::gui {
@@ -45,17 +46,13 @@ AboutBox::~AboutBox() = default;
 Ui::AboutBoxForm& AboutBox::contents() {
     if (ui_) return *ui_;
     ui_ = std::make_unique<Ui::AboutBoxForm>();
+    // The window's font first, so that its controls are laid out once, in the font they show.
+    setFont(withPixelSize(font(), 11));
     ui_->setupUi(this);
     ui_->notesText->setObjectName("Memo1");
     ui_->mailLink->setObjectName("Label1");
     ui_->webLink->setObjectName("Label2");
-    // Fonts in pixels, which a Designer form cannot express.
-    QFont windowFont = font();
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
-    QFont notesFont(QStringLiteral("宋体"));
-    notesFont.setPixelSize(13);
-    ui_->notesText->setFont(notesFont);
+    ui_->notesText->setFont(songFont(13));
     ui_->notesText->setPlainText(notesLines().join(QLatin1Char('\n')));
     // Lines of this font stand 13 pixels apart, and the 21 lines the text wraps into fill the
     // box to within a few pixels: the document's margin must be narrow, or the last line would

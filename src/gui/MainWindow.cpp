@@ -5,8 +5,9 @@
 #include <QFileDialog>
 #include <QMenu>
 
-#include "FieldRules.h"
 #include "ErrorDisplay.h"
+#include "FieldRules.h"
+#include "FormFonts.h"
 #include "NumericKeyFilter.h"
 #include "PlotWindow.h"
 #include "SavePictureDialog.h"
@@ -24,6 +25,9 @@ QAction* addMenuItem(QMenu* menu, const char* objectName, const QString& caption
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+    // The window's font is set before its controls are made, so that each is laid out once, in
+    // the font it shows.
+    setWindowFont();
     setupUi(this);
     // Above every other window; minimise but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -83,20 +87,15 @@ void MainWindow::nameControlsAsOnForm() {
     for (const auto& [control, name] : names) control->setObjectName(name);
 }
 
+void MainWindow::setWindowFont() { setFont(withPixelSize(font(), 11)); }
+
 void MainWindow::setFonts() {
-    // The form's fonts are given in pixels, which a Designer form cannot express (it knows
-    // points only). WindowSet maps the two Chinese names to installed faces.
-    QFont windowFont = font();
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
-    QFont kai(QStringLiteral("楷体_GB2312"));
-    kai.setPixelSize(11);
+    const QFont kai = kaiFont(11);
     for (QWidget* w : std::initializer_list<QWidget*>{openButton, saveButton, growButton,
                                                       aboutButton, exitButton, speedEdit, xGainEdit,
                                                       yGainEdit, dataPathEdit->editLabel()})
         w->setFont(kai);
-    QFont song(QStringLiteral("宋体"));
-    song.setPixelSize(13);
+    const QFont song = songFont(13);
     for (QWidget* w : std::initializer_list<QWidget*>{
              particleCountLabel, edgeCellsEdit->editLabel(), maxStepsEdit->editLabel()})
         w->setFont(song);

@@ -1,7 +1,5 @@
 #include "WindowSet.h"
 
-#include <QFont>
-
 #include "AboutBox.h"
 #include "MainWindow.h"
 #include "PlotWindow.h"
@@ -9,7 +7,6 @@
 namespace kelvane::gui {
 
 WindowSet::WindowSet() {
-    installFontSubstitutes();
     mainWindow_ = std::make_unique<MainWindow>();
     plotWindow_ = std::make_unique<PlotWindow>(*mainWindow_);
     aboutBox_ = std::make_unique<AboutBox>();
@@ -21,11 +18,6 @@ WindowSet::~WindowSet() {
     aboutBox_.reset();
     plotWindow_.reset();
     mainWindow_.reset();
-}
-
-void WindowSet::installFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN"));
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
 }
 
 }  // namespace kelvane::gui

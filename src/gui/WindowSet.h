@@ -21,9 +21,6 @@ class WindowSet {
     PlotWindow& plotWindow() const { return *plotWindow_; }
     AboutBox& aboutBox() const { return *aboutBox_; }
 
-    // The form's Chinese font names map to the installed faces of the same style.
-    static void installFontSubstitutes();
-
   private:
     std::unique_ptr<MainWindow> mainWindow_;
     std::unique_ptr<PlotWindow> plotWindow_;
