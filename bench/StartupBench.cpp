@@ -1,6 +1,7 @@
 // Start-up time under an X server: from starting a program to its window titled "Kelvane" being
 // mapped on the screen, for Kelvane and for a bare Qt window of the same size, in interleaved
-// pairs. Prints each pair and the medians.
+// pairs, and optionally for a window with one Chinese label in each pair too. Prints each pair
+// and the medians.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -72,10 +73,11 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_bench KELVANE BARE_WINDOW [PAIRS]\n");
+        std::fprintf(stderr, "usage: startup_bench KELVANE BARE_WINDOW [PAIRS [TEXT_WINDOW]]\n");
         return 2;
     }
     const int pairs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const char* const textWindow = argc > 4 ? argv[4] : nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "no X display\n");
@@ -85,17 +87,30 @@ int main(int argc, char** argv) {
     // One run of each first: the files they load are then in the page cache for every pair.
     TimeToWindow(display, argv[2]);
     TimeToWindow(display, argv[1]);
-    std::vector<double> ours, bare, ratios;
+    if (textWindow) TimeToWindow(display, textWindow);
+    std::vector<double> ours, bare, text, ratios, textRatios, oursToText;
     for (int i = 0; i < pairs; ++i) {
         bare.push_back(TimeToWindow(display, argv[2]));
         ours.push_back(TimeToWindow(display, argv[1]));
         ratios.push_back(ours.back() / bare.back());
-        std::printf("pair %d: kelvane %.3f s, bare window %.3f s, ratio %.2f\n", i + 1, ours.back(),
+        std::printf("pair %d: kelvane %.3f s, bare window %.3f s, ratio %.2f", i + 1, ours.back(),
                     bare.back(), ratios.back());
+        if (textWindow) {
+            text.push_back(TimeToWindow(display, textWindow));
+            textRatios.push_back(text.back() / bare.back());
+            oursToText.push_back(ours.back() / text.back());
+            std::printf("; one-label window %.3f s, ratio %.2f", text.back(), textRatios.back());
+        }
+        std::printf("\n");
     }
     std::printf(
         "median: kelvane %.3f s, bare window %.3f s; median ratio %.2f (target: at most 1.3)\n",
         Median(ours), Median(bare), Median(ratios));
+    if (textWindow)
+        std::printf(
+            "median: one-label window %.3f s; median ratio to the bare window %.2f; kelvane to "
+            "the one-label window %.2f\n",
+            Median(text), Median(textRatios), Median(oursToText));
     XCloseDisplay(display);
     return 0;
 }
