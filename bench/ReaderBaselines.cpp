@@ -57,10 +57,11 @@ int ReadWithIfstream(const char* path) {
 
 int ReadWithFromChars(const char* path) {
     const int fd = ::open(path, O_RDONLY);
-    struct stat info{};
+    struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) return 1;
     const auto size = static_cast<std::size_t>(info.st_size);
-    const char* data = static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0));
+    const char* data =
+        static_cast<const char*>(::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0));
     if (data == MAP_FAILED) return 1;
     const char* p = data;
     const char* end = data + size;
@@ -91,7 +92,8 @@ int Measure(char** command) {
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::fprintf(stderr, "measured: %.3f s, peak memory %ld KiB\n", seconds, usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

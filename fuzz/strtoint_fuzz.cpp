@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "FieldRules.h"
 #include "Exception.h"
+#include "FieldRules.h"
 
 namespace {
 
@@ -23,8 +23,10 @@ std::optional<std::int32_t> Model(const std::string& text) {
     while (i < text.size() && text[i] == ' ') ++i;
     const std::string rest = text.substr(i);
     std::size_t hexStart = 0;
-    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')) hexStart = 1;
-    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X')) hexStart = 2;
+    if (!rest.empty() && (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X'))
+        hexStart = 1;
+    else if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
+        hexStart = 2;
     if (hexStart > 0) {
         if (rest.size() == hexStart) return std::nullopt;
         std::uint64_t value = 0;

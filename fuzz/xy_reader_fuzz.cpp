@@ -22,7 +22,8 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 float ToSingle(double d) {
-    if (std::fabs(d) >= 0x1.ffffffp127) return std::copysign(std::numeric_limits<float>::infinity(), d);
+    if (std::fabs(d) >= 0x1.ffffffp127)
+        return std::copysign(std::numeric_limits<float>::infinity(), d);
     return static_cast<float>(d);
 }
 
@@ -46,8 +47,10 @@ struct Model {
         }
         std::string copy;
         bool bad = false, digit = false;
-        if (Peek() == '+') ++pos;
-        else if (Peek() == '-') copy += text[pos++];
+        if (Peek() == '+')
+            ++pos;
+        else if (Peek() == '-')
+            copy += text[pos++];
         while (IsDigit(Peek())) copy += text[pos++], digit = true;
         if (Peek() == '.') {
             copy += text[pos++];
@@ -58,12 +61,16 @@ struct Model {
         } else if (Peek() == 'e' || Peek() == 'E') {
             ++pos;
             std::string exponent = "e";
-            if (Peek() == '+') ++pos;
-            else if (Peek() == '-') exponent += text[pos++];
+            if (Peek() == '+')
+                ++pos;
+            else if (Peek() == '-')
+                exponent += text[pos++];
             bool exponentDigit = false;
             while (IsDigit(Peek())) exponent += text[pos++], exponentDigit = true;
-            if (exponentDigit) copy += exponent;
-            else bad = true;
+            if (exponentDigit)
+                copy += exponent;
+            else
+                bad = true;
         }
         v = digit ? ToSingle(std::strtod(copy.c_str(), nullptr)) : 0.0f;
         if (bad) readFailed = true;
@@ -72,8 +79,8 @@ struct Model {
 };
 
 bool SameValue(float a, float b) {
-    return (std::isnan(a) && std::isnan(b)) ||
-           (a == b && std::signbit(a) == std::signbit(b)) || (a == 0 && b == 0 && !std::isnan(a));
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)) ||
+           (a == 0 && b == 0 && !std::isnan(a));
 }
 
 // Reads the whole text with the reader and the model side by side; aborts at any difference.

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "FieldRules.h"
 #include "DlaWalk.h"
 #include "Exception.h"
+#include "FieldRules.h"
 #include "Lattice.h"
 
 namespace kelvane {
@@ -48,7 +48,8 @@ DlaStats DlaRun::Run() {
 
     host_.ShowPlotWindow();
     RunLock lock(host_);
-    const PlotOrigin origin = OriginRule(host_.ImageWidth(), host_.ImageHeight(), OriginKind::Centre);
+    const PlotOrigin origin =
+        OriginRule(host_.ImageWidth(), host_.ImageHeight(), OriginKind::Centre);
     Raster& canvas = host_.Canvas();
     ClearSurface(canvas);
     DrawDlaFrame(canvas, origin, host_.NoCentreLines());

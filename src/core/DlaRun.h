@@ -22,7 +22,7 @@ struct DlaStats {
 // border of a square of half-side R round the centre, step at random and stick next to an
 // occupied cell; one that reaches 3R or its step limit is dropped.
 class DlaRun {
-public:
+  public:
     DlaRun(RunHost& host, PlotVariables& vars) : host_(host), vars_(vars) {}
 
     // Runs to ParticleCount stuck particles or a stop request. Throws on a bad field, on
@@ -37,7 +37,7 @@ public:
         onDrawn_ = std::move(observer);
     }
 
-private:
+  private:
     RunHost& host_;
     PlotVariables& vars_;
     RandomSource random_;

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+// clang-format off
+// jpeglib.h uses FILE and size_t without declaring them, so it comes after <cstdio>.
 #include <jpeglib.h>
+// clang-format on
 
 #include "Exception.h"
 #include "PictureEncoders.h"

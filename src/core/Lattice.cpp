@@ -47,7 +47,8 @@ Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
         bytes > std::numeric_limits<std::size_t>::max())
         throw Exception("Out of memory");
     stride_ = 2 * edgeCells + 1;
-    cells_.reset(static_cast<float*>(std::calloc(static_cast<std::size_t>(bytes / sizeof(float)), sizeof(float))));
+    cells_.reset(static_cast<float*>(
+        std::calloc(static_cast<std::size_t>(bytes / sizeof(float)), sizeof(float))));
     if (!cells_) throw Exception("Out of memory");
 }
 

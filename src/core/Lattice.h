@@ -12,7 +12,7 @@ namespace kelvane {
 // 1.0 (occupied). Walkers stay inside the outermost ring, which serves only as the border the
 // neighbour test reads.
 class Lattice {
-public:
+  public:
     // Throws Exception("Out of memory") when the cells do not fit, before any is touched.
     explicit Lattice(std::int32_t edgeCells);
 
@@ -43,7 +43,7 @@ public:
     // Bytes the lattice of this half-size needs, or 0 when that does not fit in 64 bits.
     static std::uint64_t BytesNeeded(std::int32_t edgeCells);
 
-private:
+  private:
     static std::uint32_t Bits(float cell) { return std::bit_cast<std::uint32_t>(cell); }
 
     std::int32_t edge_;

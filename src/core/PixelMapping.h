@@ -36,8 +36,8 @@ inline bool RasterIndex(long double v, int size, int& index) {
 inline bool XYRasterIndex(float origin, std::int32_t gain, float value, int size, int& index) {
     constexpr std::int32_t exactGain = 1 << 29;
     if (gain > -exactGain && gain < exactGain) {
-        const double d = static_cast<double>(origin) +
-                         static_cast<double>(gain) * static_cast<double>(value);
+        const double d =
+            static_cast<double>(origin) + static_cast<double>(gain) * static_cast<double>(value);
         if (!(d > -2.0 && d < size + 1.0)) return false;  // also NaN and the infinities
         const int i = static_cast<int>(d);
         if (static_cast<double>(i) != d) {

@@ -7,7 +7,7 @@ namespace kelvane {
 // The DLA run's linear congruential generator with 15-bit outputs. Its sequence for a seed is
 // part of the program's behaviour: the same seed grows the same cluster.
 class RandomSource {
-public:
+  public:
     // Sets the state to seed and discards one output.
     void SeedRandom(std::uint32_t seed) {
         state_ = seed;
@@ -44,7 +44,7 @@ public:
         return static_cast<std::int32_t>((state >> 29) & 3);
     }
 
-private:
+  private:
     static constexpr std::uint32_t Multiplier = 22695477u;  // 0x15A4E35
     std::uint32_t state_ = 0;
 };

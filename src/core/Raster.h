@@ -18,7 +18,7 @@ struct PixelRect {
 // as 32-bit words 0xFFRRGGBB, row by row from the top, so a window can show them without a copy.
 // Every change widens a dirty rectangle that the window takes to repaint just that area.
 class Raster {
-public:
+  public:
     Raster(int width, int height);  // white, as created
 
     int Width() const { return width_; }
@@ -51,7 +51,7 @@ public:
                BlueOf(c);
     }
 
-private:
+  private:
     void MarkDirty(int left, int top, int right, int bottom) {
         left = std::max(left, 0);
         top = std::max(top, 0);

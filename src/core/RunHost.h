@@ -24,7 +24,7 @@ enum class Field {
 // with its stop flag, the sleep and the fields. The windows implement it with Qt; the
 // command-line renderer and the tests implement it plainly.
 class RunHost {
-public:
+  public:
     virtual ~RunHost() = default;
 
     virtual void SetPlotCaption(std::string_view caption) = 0;
@@ -60,21 +60,20 @@ public:
 
 // Locks the run controls for its lifetime, so that every way out of a run unlocks them.
 class RunLock {
-public:
+  public:
     explicit RunLock(RunHost& host) : host_(host) { host_.SetRunControlsEnabled(false); }
     ~RunLock() { host_.SetRunControlsEnabled(true); }
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
-private:
+  private:
     RunHost& host_;
 };
-
 
 // Reads a gain field at every point, as the runs must, but converts its text only when it
 // changed: the conversion would otherwise cost as much as reading the point.
 class GainField {
-public:
+  public:
     explicit GainField(Field field) : field_(field) {}
     // Throws the conversion error for a text that is not an integer.
     std::int32_t Read(const RunHost& host) {
@@ -83,7 +82,7 @@ public:
         return value_;
     }
 
-private:
+  private:
     // Equal texts. A field holds a few characters: compared one by one they cost less than the
     // call of memcmp that comparing two strings makes, and this runs for every point.
     static bool SameText(const std::string& a, const std::string& b) {

@@ -16,7 +16,7 @@ namespace {
 
 // Removes the temporary file unless the save got as far as renaming it.
 class TemporaryFile {
-public:
+  public:
     explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
     ~TemporaryFile() {
         if (fd_ >= 0) ::close(fd_);
@@ -39,7 +39,7 @@ public:
     const std::string& Name() const { return name_; }
     void Keep() { name_.clear(); }
 
-private:
+  private:
     std::string name_;
     int fd_ = -1;
 };
@@ -72,7 +72,7 @@ void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunctio
 
     // Replace what a symbolic link points to, not the link.
     std::string target = path;
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) throw cannotCreate();
         if (char* real = ::realpath(path.c_str(), nullptr)) {

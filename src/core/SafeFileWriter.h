@@ -1,8 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
-#include <sys/types.h>
 
 #include "PictureEncoders.h"
 
@@ -15,8 +16,7 @@ using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 // written, so a failed save leaves the old file as it was and no partial file behind. A target
 // that exists and is not a regular file (a device, a FIFO) is refused, never replaced.
 // Throws "Cannot create file <path>" or "Stream write error".
-void WriteFileReplacing(const std::string& path, const Bytes& data,
-                        WriteFunction write = nullptr);
+void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunction write = nullptr);
 
 enum class PictureFormat { Jpeg, Bmp, Png };
 

@@ -30,7 +30,7 @@ XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(st
     // Non-blocking: a blocking open of a FIFO would wait for a writer where nothing can stop it.
     // A terminal opened here never becomes the program's controlling terminal.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info{};
+    struct stat info {};
     if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) Close();
     if (fd_ < 0) {
         readFailed_ = true;
@@ -57,8 +57,9 @@ bool XYDataReader::Refill() {
         return false;
     }
     if (scanning_ && scanCarry_.size() < RawMax)
-        scanCarry_.append(scanStart_, std::min<std::size_t>(static_cast<std::size_t>(end_ - scanStart_),
-                                                            RawMax - scanCarry_.size()));
+        scanCarry_.append(scanStart_,
+                          std::min<std::size_t>(static_cast<std::size_t>(end_ - scanStart_),
+                                                RawMax - scanCarry_.size()));
     for (;;) {
         const ssize_t n = ::read(fd_, buffer_.data(), BufferSize);
         if (n < 0 && errno == EINTR) continue;
@@ -212,11 +213,14 @@ bool XYDataReader::ReadNumberInFull(float& v) {
         for (; IsDigit(c); ++p, c = peek()) {
             exponentDigit = true;
             // Past a trillion the value is an infinity or a zero anyway.
-            if (writtenExponent < 1'000'000'000'000) writtenExponent = writtenExponent * 10 + (c - '0');
+            if (writtenExponent < 1'000'000'000'000)
+                writtenExponent = writtenExponent * 10 + (c - '0');
         }
         // An exponent mark without digits is ignored in the value and makes the number bad.
         bad = !exponentDigit;
-        writtenExponent = !exponentDigit ? 0 : exponentNegative ? -writtenExponent : writtenExponent;
+        writtenExponent = !exponentDigit     ? 0
+                          : exponentNegative ? -writtenExponent
+                                             : writtenExponent;
     }
 
     pos_ = p;
@@ -267,7 +271,8 @@ float XYDataReader::Magnitude(Digits digits, std::int64_t exponent) {
 
 void XYDataReader::RecordBadText(int next) {
     std::string raw = scanCarry_;
-    raw.append(scanStart_, std::min<std::size_t>(static_cast<std::size_t>(pos_ - scanStart_), RawMax));
+    raw.append(scanStart_,
+               std::min<std::size_t>(static_cast<std::size_t>(pos_ - scanStart_), RawMax));
     scanning_ = false;
     // The reader is finished, so the rest of the word may be consumed to name it in full.
     for (int c = next; c >= 0 && !IsWhiteSpace(c) && raw.size() < RawMax; ++pos_, c = Peek())

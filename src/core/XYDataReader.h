@@ -20,7 +20,7 @@ namespace kelvane {
 // there waits for more, and the text ends only when the last writer closes (or at a Ctrl-Z).
 // Regular files and other devices end where their data ends.
 class XYDataReader {
-public:
+  public:
     // What a read does while a stream has no data: called as soon as it runs dry and then at
     // least every WaitSliceMs; returns true to give the wait up.
     using WaitHandler = std::function<bool()>;
@@ -70,7 +70,7 @@ public:
     // Bytes of the text consumed so far.
     std::int64_t Offset() const { return consumedBefore_ + (pos_ - buffer_.data()); }
 
-private:
+  private:
     // Next byte of the text, or -1 at its end (end of file, Ctrl-Z or a read error). A NUL
     // follows the buffered bytes, so only a NUL needs the test for the buffer's end.
     int Peek() {

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "FieldRules.h"
 #include "Exception.h"
+#include "FieldRules.h"
 #include "XYDataReader.h"
 
 namespace kelvane {
@@ -38,7 +38,7 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 }  // namespace
 
 bool FileExists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 

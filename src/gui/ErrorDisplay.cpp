@@ -5,8 +5,8 @@
 #include <new>
 
 #include "AppSettings.h"
-#include "FieldRules.h"
 #include "Exception.h"
+#include "FieldRules.h"
 
 namespace kelvane::gui {
 

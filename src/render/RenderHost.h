@@ -11,7 +11,7 @@ namespace kelvane::render {
 
 // Runs without windows: no delay and no events; the fields are fixed texts.
 class RenderHost : public RunHost {
-public:
+  public:
     RenderHost(int width, int height) : width_(width), height_(height) {}
 
     void SetField(Field field, std::string text) { fields_[Index(field)] = std::move(text); }
@@ -33,13 +33,15 @@ public:
     void ClearStopRequested() override {}
     void Sleep(std::int32_t) override {}
     const std::string& FieldText(Field field) const override { return fields_[Index(field)]; }
-    void SetFieldText(Field field, const std::string& text) override { fields_[Index(field)] = text; }
+    void SetFieldText(Field field, const std::string& text) override {
+        fields_[Index(field)] = text;
+    }
     OriginKind Origin() const override { return origin_; }
     bool NoCentreLines() const override { return noCentreLines_; }
     std::string RunOpenDialog() override { return {}; }
     std::uint32_t RandomSeed() override { return seed_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::optional<Raster> canvas_;

@@ -58,7 +58,7 @@ Points ReferenceCluster(std::uint32_t seed, int E, int maxSteps, int count) {
 }
 
 class DlaRunTest : public ::testing::Test {
-protected:
+  protected:
     DlaRunTest() {
         host.fields[Field::XGain] = host.fields[Field::YGain] = "1";
         host.fields[Field::Speed] = "1000";
@@ -99,7 +99,9 @@ TEST_F(DlaRunTest, GrowsTheClusterThatTheRulesGiveForItsSeed) {
         int edge, maxSteps, count;
     };
     // The last case walks long enough between sticks for the run to pump while walking.
-    const Case cases[] = {{1, 200, 10000, 300}, {1734300000, 30, 500, 400}, {7, 2, 10000, 20},
+    const Case cases[] = {{1, 200, 10000, 300},
+                          {1734300000, 30, 500, 400},
+                          {7, 2, 10000, 20},
                           {42, 120, 100000, 1500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -203,7 +205,8 @@ TEST_F(DlaRunTest, AppliesAGainChangeFromTheNextParticle) {
         plain.fields = host.fields;
         PlotVariables v;
         DlaRun run(plain, v);
-        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { withGainOne.emplace_back(x, y); });
+        run.OnParticleDrawn(
+            [&](std::int32_t x, std::int32_t y) { withGainOne.emplace_back(x, y); });
         run.Run();
     }
     host.onPump = [&](int pump) {

@@ -88,7 +88,9 @@ DecodedJpeg Decode(const Bytes& jpeg) {
     jpeg_decompress_struct cinfo;
     DecodeError error;
     cinfo.err = jpeg_std_error(&error.base);
-    error.base.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<DecodeError*>(c->err)->jump, 1); };
+    error.base.error_exit = [](j_common_ptr c) {
+        std::longjmp(reinterpret_cast<DecodeError*>(c->err)->jump, 1);
+    };
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&cinfo);
         ADD_FAILURE() << "libjpeg could not read the data";
@@ -108,7 +110,8 @@ DecodedJpeg Decode(const Bytes& jpeg) {
     jpeg_start_decompress(&cinfo);
     out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out.width * 3;
+        JSAMPROW row =
+            out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out.width * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -127,14 +130,17 @@ TEST(JpegEncoder, WritesABaselineJfifThatLibjpegReadsBack) {
     EXPECT_LE(decoded.maxQuantValue, 255);  // limited to baseline
     EXPECT_GT(decoded.maxQuantValue, 0);
     // Rows from the top: the frame's top edge is dark, the white background stays light.
-    auto grey = [&](int x, int y) { return decoded.rgb[(static_cast<std::size_t>(y) * 810 + x) * 3 + 1]; };
+    auto grey = [&](int x, int y) {
+        return decoded.rgb[(static_cast<std::size_t>(y) * 810 + x) * 3 + 1];
+    };
     EXPECT_LT(grey(400, 10), 64);
     EXPECT_GT(grey(400, 300), 240);
 }
 
 TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
     // cjpeg with quality 90 and the float DCT encodes a PPM of the same pixels.
-    if (std::system("command -v cjpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "cjpeg is not installed";
+    if (std::system("command -v cjpeg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "cjpeg is not installed";
     const Raster raster = SamplePicture(123, 77);
     TempDir dir;
     std::string ppm = "P6\n123 77\n255\n";
@@ -147,7 +153,9 @@ TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
         }
     const std::string in = dir.Write("in.ppm", ppm);
     const std::string out = dir.Path("out.jpg");
-    ASSERT_EQ(std::system(("cjpeg -quality 90 -dct float -outfile '" + out + "' '" + in + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("cjpeg -quality 90 -dct float -outfile '" + out + "' '" + in + "'").c_str()),
+        0);
     const std::string reference = ReadWholeFile(out);
     const Bytes ours = EncodeJpeg(raster);
     EXPECT_EQ(std::string(ours.begin(), ours.end()), reference);
@@ -274,7 +282,7 @@ TEST(SafeFileWriter, ReplacesTheTargetOnlyWhenAllWasWritten) {
     ::chmod(target.c_str(), 0640);
     WriteFileReplacing(target, data);
     EXPECT_EQ(ReadWholeFile(target), "new");
-    struct stat info{};
+    struct stat info {};
     ::stat(target.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);  // the replaced file's permissions stay
 }
@@ -283,7 +291,8 @@ TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     TempDir dir;
     const std::string fifo = dir.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string targets[] = {dir.Path("no/such/folder/p.jpg"), fifo, "/dev/null", dir.Path(""), ""};
+    const std::string targets[] = {dir.Path("no/such/folder/p.jpg"), fifo, "/dev/null",
+                                   dir.Path(""), ""};
     for (const auto& target : targets) {
         SCOPED_TRACE(target);
         try {
@@ -293,7 +302,7 @@ TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
             EXPECT_EQ(e.what(), "Cannot create file " + target);
         }
     }
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     ASSERT_EQ(::stat("/dev/null", &info), 0);

@@ -50,7 +50,8 @@ TEST(PixelMapping, SetsNothingOffTheRasterOrForNonFinitePositions) {
     }
     const float finf = std::numeric_limits<float>::infinity();
     const std::pair<std::int32_t, float> xy[] = {
-        {100, finf}, {-100, finf}, {0, finf}, {100, std::nanf("")}, {INT32_MAX, 1.0f}, {100, 4.15f}, {100, -3.96f}};
+        {100, finf},       {-100, finf}, {0, finf},    {100, std::nanf("")},
+        {INT32_MAX, 1.0f}, {100, 4.15f}, {100, -3.96f}};
     for (const auto& [gain, value] : xy) {
         int index = -7;
         EXPECT_FALSE(XYRasterIndex(395, gain, value, 810, index)) << gain << " x " << value;

@@ -24,15 +24,12 @@ TEST(DelayRule, FollowsTheSpeedTable) {
         const char* rewritten;  // nullptr: the field keeps its text
     };
     const Case cases[] = {
-        {"100", 0, 1000, 10, nullptr}, {"100", 0, 100, 1, nullptr},
-        {"1", 0, 1000, 1000, nullptr}, {"1", 0, 100, 100, nullptr},
-        {"7", 0, 1000, 142, nullptr},  {"7", 0, 100, 14, nullptr},
-        {"500", 0, 1000, 2, nullptr},  {"500", 0, 100, 0, "1000"},
-        {"1000", 0, 1000, 1, nullptr}, {"1001", 0, 1000, 0, "1000"},
-        {"-5", 0, 1000, 0, "1000"},    {"-5", 0, 100, 0, "1000"},
+        {"100", 0, 1000, 10, nullptr}, {"100", 0, 100, 1, nullptr},  {"1", 0, 1000, 1000, nullptr},
+        {"1", 0, 100, 100, nullptr},   {"7", 0, 1000, 142, nullptr}, {"7", 0, 100, 14, nullptr},
+        {"500", 0, 1000, 2, nullptr},  {"500", 0, 100, 0, "1000"},   {"1000", 0, 1000, 1, nullptr},
+        {"1001", 0, 1000, 0, "1000"},  {"-5", 0, 1000, 0, "1000"},   {"-5", 0, 100, 0, "1000"},
         {"", 142, 1000, 142, nullptr},  // an empty field keeps the last run's delay
-        {"", 142, 100, 142, nullptr},  {"", 0, 1000, 0, "1000"},
-        {" 10", 0, 1000, 100, nullptr},
+        {"", 142, 100, 142, nullptr},  {"", 0, 1000, 0, "1000"},     {" 10", 0, 1000, 100, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.speed) + " / " + std::to_string(c.numerator));
@@ -67,9 +64,9 @@ TEST(DelayRule, ABadSpeedFailsAndKeepsTheDelay) {
 
 TEST(ColourStep, TheFirstBlockHas99PointsThenBlocksOf100) {
     const std::pair<std::int64_t, TColor> cases[] = {
-        {1, clRed},   {99, clRed},          {100, clOlive}, {199, clOlive},
-        {200, clYellow}, {399, clGreen},    {400, clMoneyGreen}, {500, clBlue},
-        {699, clPurple}, {700, clRed},      {799, clRed},   {800, clOlive},
+        {1, clRed},      {99, clRed},    {100, clOlive},      {199, clOlive},
+        {200, clYellow}, {399, clGreen}, {400, clMoneyGreen}, {500, clBlue},
+        {699, clPurple}, {700, clRed},   {799, clRed},        {800, clOlive},
     };
     for (const auto& [n, colour] : cases) EXPECT_EQ(ColourForPoint(n), colour) << n;
 }

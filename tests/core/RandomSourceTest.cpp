@@ -34,8 +34,14 @@ TEST(RandomSource, MapsOutputsOntoRangesAtTheirEdges) {
         std::int32_t output, lo, hi, result;
     };
     const Case cases[] = {
-        {0, 0, 3, 0},      {8191, 0, 3, 0},  {8192, 0, 3, 1},   {24576, 0, 3, 3},
-        {32767, 0, 3, 3},  {0, -5, 5, -5},   {32767, -5, 5, 5}, {32767, 7, 7, 7},
+        {0, 0, 3, 0},
+        {8191, 0, 3, 0},
+        {8192, 0, 3, 1},
+        {24576, 0, 3, 3},
+        {32767, 0, 3, 3},
+        {0, -5, 5, -5},
+        {32767, -5, 5, 5},
+        {32767, 7, 7, 7},
         {32767, -16384, 16383, 16383},  // 32768 values: the last output still gives hi
         {32767, -32768, 32769, 32767},  // 65538, the widest the runs use: hi is out of reach
         {32767, INT32_MIN, INT32_MAX, 2147352576},  // formed in 64 bits: no overflow
@@ -43,7 +49,8 @@ TEST(RandomSource, MapsOutputsOntoRangesAtTheirEdges) {
     for (const auto& c : cases) {
         RandomSource random = SourceAboutToGive(c.output);
         const std::uint32_t before = random.State();
-        EXPECT_EQ(random.RandomInRange(c.lo, c.hi), c.result) << c.output << " in " << c.lo << ".." << c.hi;
+        EXPECT_EQ(random.RandomInRange(c.lo, c.hi), c.result)
+            << c.output << " in " << c.lo << ".." << c.hi;
         EXPECT_NE(random.State(), before);  // one output consumed, also for a single value
     }
 }

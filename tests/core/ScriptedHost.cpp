@@ -13,9 +13,9 @@
 namespace kelvane::testing {
 
 ScriptedHost::ScriptedHost(int width, int height) : width_(width), height_(height) {
-    fields = {{Field::DataPath, ""},          {Field::Speed, "100"},      {Field::XGain, "100"},
-              {Field::YGain, "100"},          {Field::ParticleCount, "2000"},
-              {Field::EdgeCells, "200"},      {Field::MaxSteps, "10000"}};
+    fields = {{Field::DataPath, ""},     {Field::Speed, "100"},          {Field::XGain, "100"},
+              {Field::YGain, "100"},     {Field::ParticleCount, "2000"}, {Field::EdgeCells, "200"},
+              {Field::MaxSteps, "10000"}};
 }
 
 void ScriptedHost::SetPlotCaption(std::string_view caption) {

@@ -15,7 +15,7 @@ namespace kelvane::testing {
 // change a gain or request a stop at a chosen point of a run. It records what the run asked of
 // the windows, in order.
 class ScriptedHost : public RunHost {
-public:
+  public:
     ScriptedHost(int width = 810, int height = 683);
 
     std::map<Field, std::string> fields;
@@ -52,7 +52,7 @@ public:
     std::string RunOpenDialog() override;
     std::uint32_t RandomSeed() override { return seed; }
 
-private:
+  private:
     int width_;
     int height_;
     std::optional<Raster> canvas_;
@@ -68,13 +68,13 @@ std::vector<ColouredPixel> NonWhitePixels(const Raster& raster, const PixelRect&
 
 // A file in a fresh temporary folder, removed with the folder.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     std::string Path(const std::string& name) const { return dir_ + "/" + name; }
     std::string Write(const std::string& name, const std::string& content) const;
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -83,7 +83,7 @@ std::string ReadWholeFile(const std::string& path);
 // A FIFO in a temporary folder, and its writer end, which the test opens, feeds and closes
 // between a reader's waits.
 class Fifo {
-public:
+  public:
     explicit Fifo(const TempDir& dir, const std::string& name = "fifo");
     ~Fifo() { CloseWriter(); }
     Fifo(const Fifo&) = delete;
@@ -97,7 +97,7 @@ public:
     void CloseWriter();
     bool WriterOpen() const { return writer_ >= 0; }
 
-private:
+  private:
     std::string path_;
     int writer_ = -1;
 };

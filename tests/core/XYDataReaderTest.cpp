@@ -130,7 +130,7 @@ TEST(XYDataReader, ConvertsThroughDoubleToSingle) {
         {"3.4028235e38", 3.4028235e38f},
         {"3.5e38", inf},  // beyond single range: an infinity
         {"-1e39", -inf},
-        {"1e400", inf},   // beyond double range as well
+        {"1e400", inf},  // beyond double range as well
         {"1e-50", 0.0f},
         {"0.000000000000000000000000000000000000000000000000001e51", 1.0f},
         {"123456789", 123456792.0f},
@@ -162,7 +162,8 @@ TEST(XYDataReader, ReadsANumberLongerThanItsBufferCorrectlyRounded) {
     EXPECT_TRUE(reader.ReadNumber(v));
     EXPECT_EQ(v, 7.0f);
     // A long integer part keeps its magnitude.
-    XYDataReader big(dir.Write("big.txt", "1" + std::string(30, '0') + std::string(900, '0') + "e-900 "));
+    XYDataReader big(
+        dir.Write("big.txt", "1" + std::string(30, '0') + std::string(900, '0') + "e-900 "));
     EXPECT_TRUE(big.ReadNumber(v));
     EXPECT_EQ(v, 1e30f);
 }
@@ -194,10 +195,8 @@ TEST(XYDataReader, NamesTheLineAndTextOfABadNumber) {
         const char* bad;
     };
     const Case cases[] = {
-        {"1 2\n3 4\nabc 5\n", 3, "abc"},
-        {"1 2\r\n3 4\r\n5 6x\r\n", 3, "x"},
-        {"1 2\r3 4\r\r5,5\n", 4, ",5"},
-        {"1e+\n", 1, "1e+"},
+        {"1 2\n3 4\nabc 5\n", 3, "abc"},   {"1 2\r\n3 4\r\n5 6x\r\n", 3, "x"},
+        {"1 2\r3 4\r\r5,5\n", 4, ",5"},    {"1e+\n", 1, "1e+"},
         {"7 \xB5\xE3 8", 1, "\\xB5\\xE3"},
     };
     auto expectNamed = [](XYDataReader& reader, const Case& c) {

@@ -20,7 +20,7 @@ using testing::TempDir;
 constexpr PixelRect Inside{11, 11, 790, 663};
 
 class XYPlotRunTest : public ::testing::Test {
-protected:
+  protected:
     XYPlotRunTest() { host.noCentreLines = true; }
 
     // Plots the text as a data file; returns the points drawn inside the frame.
@@ -56,7 +56,9 @@ TEST_F(XYPlotRunTest, DrawsEachPairOnceWhateverFollowsTheLastNumber) {
         std::vector<ColouredPixel> points;
     };
     const Case cases[] = {
-        {"final line break", "1 1\n-1 -1\n0.5 0.5\n", 4,
+        {"final line break",
+         "1 1\n-1 -1\n0.5 0.5\n",
+         4,
          {{495, 231, clRed}, {445, 281, clRed}, {295, 431, clRed}}},
         {"no final line break", "1 1\n-1 -1", 2, {{495, 231, clRed}, {295, 431, clRed}}},
         {"four numbers on one line", "1 1 2 -2", 2, {{495, 231, clRed}, {595, 531, clRed}}},
@@ -93,9 +95,12 @@ TEST_F(XYPlotRunTest, DrawsTheFrameInTheColoursOfTheOrigin) {
         TColor top, right, bottom, left, corner, centreLine;
     };
     const Case cases[] = {
-        {"centre with lines", OriginKind::Centre, false, clBlack, clBlack, clBlack, clBlack, clGreen, clGreen},
-        {"centre without lines", OriginKind::Centre, true, clBlack, clBlack, clBlack, clBlack, clGreen, clWhite},
-        {"lower left", OriginKind::LowerLeft, false, clBlack, clBlack, clGreen, clGreen, clGreen, clWhite},
+        {"centre with lines", OriginKind::Centre, false, clBlack, clBlack, clBlack, clBlack,
+         clGreen, clGreen},
+        {"centre without lines", OriginKind::Centre, true, clBlack, clBlack, clBlack, clBlack,
+         clGreen, clWhite},
+        {"lower left", OriginKind::LowerLeft, false, clBlack, clBlack, clGreen, clGreen, clGreen,
+         clWhite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +123,8 @@ TEST_F(XYPlotRunTest, DrawsTheFrameInTheColoursOfTheOrigin) {
 
 TEST_F(XYPlotRunTest, ShowsCaptionsAndLocksInOrder) {
     Plot("1 1");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
     EXPECT_EQ(host.sleeps, std::vector<std::int32_t>{10});  // the default speed
 }
 
@@ -158,7 +164,8 @@ TEST_F(XYPlotRunTest, ReadsTheGainsForEveryPoint) {
     host.onPump = [&](int pump) {
         if (pump == 2) host.fields[Field::XGain] = "50";
     };
-    EXPECT_EQ(Plot("1 1\n1 -1\n"), (std::vector<ColouredPixel>{{495, 231, clRed}, {445, 431, clRed}}));
+    EXPECT_EQ(Plot("1 1\n1 -1\n"),
+              (std::vector<ColouredPixel>{{495, 231, clRed}, {445, 431, clRed}}));
 }
 
 TEST_F(XYPlotRunTest, EndsWithAnErrorKeepingThePointsBefore) {
@@ -170,13 +177,21 @@ TEST_F(XYPlotRunTest, EndsWithAnErrorKeepingThePointsBefore) {
         std::size_t pointsKept;
     };
     const Case cases[] = {
-        {"bad Y gain at point 3", "1 1\n-1 -1\n2 2\n", [&](int p) { if (p == 3) host.fields[Field::YGain] = "1.5"; },
+        {"bad Y gain at point 3", "1 1\n-1 -1\n2 2\n",
+         [&](int p) {
+             if (p == 3) host.fields[Field::YGain] = "1.5";
+         },
          "'1.5' is not a valid integer value", 2},
-        {"both gains bad: the Y gain is named", "1 1\n", [&](int) { host.fields[Field::YGain] = ""; host.fields[Field::XGain] = "x"; },
+        {"both gains bad: the Y gain is named", "1 1\n",
+         [&](int) {
+             host.fields[Field::YGain] = "";
+             host.fields[Field::XGain] = "x";
+         },
          "'' is not a valid integer value", 0},
         {"bad number on line 3", "1 1\n-1 -1\nabc 5\n", nullptr,
          "数据文件 %s 第 3 行的 'abc' 不是数字.", 2},
-        {"bad x after a good pair", "1 1\n2 3a\n", nullptr, "数据文件 %s 第 2 行的 'a' 不是数字.", 2},
+        {"bad x after a good pair", "1 1\n2 3a\n", nullptr, "数据文件 %s 第 2 行的 'a' 不是数字.",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,7 +209,8 @@ TEST_F(XYPlotRunTest, ABadSpeedFailsAfterTheFrameBeforeTheFile) {
     host.fields[Field::Speed] = "0";
     vars.PointDelayMs = 7;
     PlotExpectingError("1 1\n", "Division by zero");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
     EXPECT_EQ(host.Canvas().Pixel(10, 10), clBlack);
     EXPECT_EQ(host.pumps, 0);
     EXPECT_EQ(vars.PointDelayMs, 7);

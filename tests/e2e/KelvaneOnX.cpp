@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "XDisplaySession.h"
 
@@ -35,7 +35,8 @@ int WaitForExit(pid_t child, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (::waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
         std::this_thread::sleep_for(50ms);
     }
     return -1;
@@ -48,7 +49,8 @@ std::vector<std::uint32_t> ReadBmp(const std::string& path, int width, int heigh
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
     auto u32 = [&](std::size_t at) {
-        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+        return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+               std::uint32_t(bytes[at + 3]) << 24;
     };
     const std::size_t rowSize = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t(3);
     if (bytes.size() < 54 || int(u32(18)) != width || int(u32(22)) != height ||
@@ -57,7 +59,8 @@ std::vector<std::uint32_t> ReadBmp(const std::string& path, int width, int heigh
     std::vector<std::uint32_t> pixels;
     for (int row = height - 1; row >= 0; --row)
         for (int column = 0; column < width; ++column) {
-            const unsigned char* bgr = &bytes[u32(10) + rowSize * static_cast<std::size_t>(row) + 3 * column];
+            const unsigned char* bgr =
+                &bytes[u32(10) + rowSize * static_cast<std::size_t>(row) + 3 * column];
             pixels.push_back(bgr[0] | bgr[1] << 8 | std::uint32_t(bgr[2]) << 16);
         }
     return pixels;
@@ -76,7 +79,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* temporary = std::getenv("TMPDIR");
-    std::string folderName = std::string(temporary && *temporary ? temporary : P_tmpdir) + "/kelvane-on-x-XXXXXX";
+    std::string folderName =
+        std::string(temporary && *temporary ? temporary : P_tmpdir) + "/kelvane-on-x-XXXXXX";
     char* folder = folderName.data();
     if (!::mkdtemp(folder)) return 1;
     const std::string errors = std::string(folder) + "/stderr.txt";
@@ -147,7 +151,8 @@ int main(int argc, char** argv) {
         // The same fields and seed through the renderer: the main window's defaults.
         const std::string render = std::string(argv[2]) + " dla --seed " + seed +
                                    " --particles 2000 --edge 200 --steps 10000 --xgain 100"
-                                   " --ygain 100 -o " + expected + " > /dev/null";
+                                   " --ygain 100 -o " +
+                                   expected + " > /dev/null";
         const std::vector<std::uint32_t> want = ReadBmp(
             std::system(render.c_str()) == 0 ? expected : std::string(), plot->width, plot->height);
         Check(!want.empty(), "the renderer draws the cluster of the same seed");
@@ -161,12 +166,14 @@ int main(int argc, char** argv) {
         long differing = -1;
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!want.empty() && differing != 0 && std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::uint32_t> shown = x.ScreenArea(plot->x, plot->y, plot->width, plot->height);
+            const std::vector<std::uint32_t> shown =
+                x.ScreenArea(plot->x, plot->y, plot->width, plot->height);
             differing = 0;
             for (int py = 0; py < plot->height; ++py)
                 for (int px = 0; px < plot->width; ++px) {
                     const std::size_t i = static_cast<std::size_t>(py) * plot->width + px;
-                    differing += !covered(px, py) && (shown.size() != want.size() || shown[i] != want[i]);
+                    differing +=
+                        !covered(px, py) && (shown.size() != want.size() || shown[i] != want[i]);
                 }
             if (differing != 0) std::this_thread::sleep_for(500ms);
         }
@@ -175,7 +182,6 @@ int main(int argc, char** argv) {
         Check(ReadText(errors).find("kelvane: DLA seed " + seed + "\n") != std::string::npos,
               "the run names its seed on standard error");
     }
-
 
     // The plot window, centred, may cover the main window; its image opens the same pop-up
     // menu, whose last item closes the program.

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-
 #include <png.h>
 
 #include <cstdio>
@@ -26,8 +25,8 @@ std::string XDisplaySession::TitleOf(Window window) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display_, window, netWmName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display_, window, netWmName, 0, 1024, False, utf8, &type, &format,
+                           &count, &after, &data) == Success &&
         data) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
@@ -39,12 +38,13 @@ std::optional<XDisplaySession::Placement> XDisplaySession::FindWindow(Window par
                                                                       const std::string& title) {
     Window root, parentOfParent, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, parent, &root, &parentOfParent, &children, &count)) return std::nullopt;
+    if (!XQueryTree(display_, parent, &root, &parentOfParent, &children, &count))
+        return std::nullopt;
     std::optional<Placement> found;
     for (unsigned i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
-            TitleOf(children[i]) == title) {
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && TitleOf(children[i]) == title) {
             int x = 0, y = 0;
             Window child;
             XTranslateCoordinates(display_, children[i], root, 0, 0, &x, &y, &child);
@@ -67,7 +67,8 @@ std::optional<XDisplaySession::Placement> XDisplaySession::WaitForWindow(
 }
 
 std::uint32_t XDisplaySession::ScreenPixel(int x, int y) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return 0xFFFFFFFF;
     const auto pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
     XDestroyImage(image);
@@ -75,8 +76,9 @@ std::uint32_t XDisplaySession::ScreenPixel(int x, int y) {
 }
 
 std::vector<std::uint32_t> XDisplaySession::ScreenArea(int x, int y, int width, int height) {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return {};
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

@@ -11,7 +11,7 @@
 // A connection to the X server with what a test needs from outside a program: find a window by
 // its title, read pixels off the screen, and send mouse and key events as a user would.
 class XDisplaySession {
-public:
+  public:
     XDisplaySession();
     ~XDisplaySession();
     XDisplaySession(const XDisplaySession&) = delete;
@@ -25,7 +25,8 @@ public:
         int width, height;
     };
     // A viewable top-level window with exactly this title, waiting up to `timeout` for it.
-    std::optional<Placement> WaitForWindow(const std::string& title, std::chrono::milliseconds timeout);
+    std::optional<Placement> WaitForWindow(const std::string& title,
+                                           std::chrono::milliseconds timeout);
 
     // 0x00RRGGBB of a screen pixel.
     std::uint32_t ScreenPixel(int x, int y);
@@ -40,7 +41,7 @@ public:
     // A key by its keysym name ("Down", "Return", "d").
     void PressKey(const char* name);
 
-private:
+  private:
     std::optional<Placement> FindWindow(Window parent, const std::string& title);
     std::string TitleOf(Window window);
 

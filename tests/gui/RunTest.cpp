@@ -315,7 +315,7 @@ void RunTest::commandsInEveryPhase_data() {
     QTest::addColumn<QString>("particles");
     QTest::addColumn<bool>("atLastPoint");
     QTest::addColumn<QString>("source");  // of the plot's data: "file", "fifo", "fifo+writer"
-    QTest::addColumn<int>("pressAtMs");      // unless at the last point
+    QTest::addColumn<int>("pressAtMs");   // unless at the last point
     QTest::addColumn<int>("endsWithinMs");
     QTest::addColumn<QString>("command");  // empty: the main window's close box
 
