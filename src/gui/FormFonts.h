@@ -8,7 +8,7 @@ namespace kelvane::gui {
 //
 // The forms were drawn in two Windows faces, 楷体_GB2312 and 宋体. We name the installed faces of
 // the same styles, AR PL UKai CN and AR PL UMing CN, directly: under a substitute name Qt would
-// search fallback fonts for both names, which costs the start-up a few milliseconds.
+// search fallback fonts for both names, work that every start would repeat.
 QFont withPixelSize(QFont font, int pixelSize);
 QFont kaiFont(int pixelSize);
 QFont songFont(int pixelSize);
