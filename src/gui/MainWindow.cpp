@@ -27,7 +27,7 @@ QAction* addMenuItem(QMenu* menu, const char* objectName, const QString& caption
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // The window's font is set before its controls are made, so that each is laid out once, in
     // the font it shows.
-    setWindowFont();
+    setFont(withPixelSize(font(), 11));
     setupUi(this);
     // Above every other window; minimise but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -86,8 +86,6 @@ void MainWindow::nameControlsAsOnForm() {
     };
     for (const auto& [control, name] : names) control->setObjectName(name);
 }
-
-void MainWindow::setWindowFont() { setFont(withPixelSize(font(), 11)); }
 
 void MainWindow::setFonts() {
     const QFont kai = kaiFont(11);

@@ -84,7 +84,6 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
 
   private:
     void nameControlsAsOnForm();
-    void setWindowFont();
     void setFonts();
     void installKeyFilters();
     QFileDialog& openDialog();
