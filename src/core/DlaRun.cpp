@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DlaWalk.h"
+#include "DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
 #include "Lattice.h"
@@ -53,6 +54,8 @@ DlaStats DlaRun::Run() {
     Raster& canvas = host_.Canvas();
     ClearSurface(canvas);
     DrawDlaFrame(canvas, origin, host_.NoCentreLines());
+    DrawingRecorder* recorder = host_.Recorder();
+    if (recorder) recorder->Start(canvas);
 
     stats_.Seed = host_.RandomSeed();
     random_.SeedRandom(stats_.Seed);
@@ -112,8 +115,10 @@ DlaStats DlaRun::Run() {
         const std::int32_t xGain = xGainField.Read(host_);
         int px, py;
         if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
-            LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px))
+            LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px)) {
             canvas.SetPixel(px, py, vars_.PointColour);
+            if (recorder) recorder->Add(px, py, vars_.PointColour);
+        }
         lattice.Occupy(walker.x, walker.y);
         if (onDrawn_) onDrawn_(walker.x, walker.y);
 

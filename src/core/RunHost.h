@@ -9,6 +9,8 @@
 
 namespace kelvane {
 
+class DrawingRecorder;
+
 // The main window's fields that the runs read (and two they may write).
 enum class Field {
     DataPath,       // path of the XY data file
@@ -56,6 +58,8 @@ class RunHost {
     virtual std::string RunOpenDialog() = 0;
     // The DLA run's seed; the windows give the clock.
     virtual std::uint32_t RandomSeed() = 0;
+    // Where the run records what it draws, for an animation of it; none by default.
+    virtual DrawingRecorder* Recorder() { return nullptr; }
 };
 
 // Locks the run controls for its lifetime, so that every way out of a run unlocks them.

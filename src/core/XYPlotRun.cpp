@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
 #include "XYDataReader.h"
@@ -69,6 +70,8 @@ void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
     Raster& canvas = host.Canvas();
     ClearSurface(canvas);
     DrawXYFrame(canvas, kind, origin, host.NoCentreLines());
+    DrawingRecorder* recorder = host.Recorder();
+    if (recorder) recorder->Start(canvas);
 
     if (auto speed = ApplyDelayRule(host.FieldText(Field::Speed), 1000, vars))
         host.SetFieldText(Field::Speed, *speed);
@@ -112,8 +115,10 @@ void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
         int px, py;
         // Data y grows upwards.
         if (XYRasterIndex(origin.OriginY, yGain, -y, canvas.Height(), py) &&
-            XYRasterIndex(origin.OriginX, xGain, x, canvas.Width(), px))
+            XYRasterIndex(origin.OriginX, xGain, x, canvas.Width(), px)) {
             canvas.SetPixel(px, py, vars.PointColour);
+            if (recorder) recorder->Add(px, py, vars.PointColour);
+        }
         ++stats.PointsDrawn;
     }
 }

@@ -18,6 +18,8 @@ class RenderHost : public RunHost {
     void SetOrigin(OriginKind kind) { origin_ = kind; }
     void SetNoCentreLines(bool no) { noCentreLines_ = no; }
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
+    // Records the run's drawing there, for an animation.
+    void SetRecorder(DrawingRecorder* recorder) { recorder_ = recorder; }
     // Called from ProcessMessages, at most every tenth of a second. The calls come for every
     // point and for every wait on a stream.
     void OnProgress(std::function<void()> progress) { progress_ = std::move(progress); }
@@ -40,6 +42,7 @@ class RenderHost : public RunHost {
     bool NoCentreLines() const override { return noCentreLines_; }
     std::string RunOpenDialog() override { return {}; }
     std::uint32_t RandomSeed() override { return seed_; }
+    DrawingRecorder* Recorder() override { return recorder_; }
 
   private:
     int width_;
@@ -50,6 +53,7 @@ class RenderHost : public RunHost {
     OriginKind origin_ = OriginKind::Centre;
     bool noCentreLines_ = false;
     std::uint32_t seed_ = 0;
+    DrawingRecorder* recorder_ = nullptr;
     std::function<void()> progress_;
     std::int64_t lastProgressMs_ = 0;
 };

@@ -10,11 +10,11 @@ const char* const RenderUsage =
     R"usage(kelvane-render: draws Kelvane's pictures without windows.
 
 Usage:
-  kelvane-render xy FILE [options] -o OUT
+  kelvane-render xy FILE [options] -o OUT [--animate OUT.gif]
       Plots an XY data file: numbers separated by white space, taken in pairs x y. FILE - is
       standard input. From a pipe, a FIFO or a terminal the points are read as they come, and
       the picture is written when the writer closes.
-  kelvane-render dla [options] -o OUT
+  kelvane-render dla [options] -o OUT [--animate OUT.gif]
       Grows a diffusion-limited-aggregation cluster round a seed on a square lattice.
 
 Options for both:
@@ -23,6 +23,11 @@ Options for both:
   --xgain N, --ygain N pixels per unit on each axis (xy: 100, dla: 1)
   --no-centre-lines    leave out the two centre lines
   --size WxH           the raster's size in pixels (810x683)
+  --animate OUT.gif    also (or, without -o, only) writes the drawing as a looping animated
+                       GIF: the picture growing frame by frame, the finished picture held
+                       about 3 s at the end
+  --frame-every N      points a frame (a frame each colour block: every 100 points)
+  --fps N              frames a second, 1 to 50 (10)
 Options for xy:
   --origin centre|lower-left   where the point (0, 0) lies (centre)
 Options for dla:
@@ -80,6 +85,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     options.xGain = options.yGain = xy ? 100 : 1;
 
     std::vector<std::string> positional;
+    std::string frameOptionGiven;  // --frame-every or --fps, which mean nothing without --animate
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -109,6 +115,22 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             if (options.width < 1 || options.height < 1 || options.width > 16384 ||
                 options.height > 16384)
                 Fail("invalid value for --size: '" + size + "' (1 to 16384 pixels a side)");
+        } else if (arg == "--animate") {
+            options.animationFile = value();
+            if (!Lower(options.animationFile).ends_with(".gif"))
+                Fail("--animate needs a name ending in .gif: '" + options.animationFile + "'");
+        } else if (arg == "--frame-every") {
+            options.animation.FrameEvery = ParseNumber<std::int32_t>(arg, value());
+            if (options.animation.FrameEvery < 1)
+                Fail("invalid value for --frame-every: must be 1 or more");
+            frameOptionGiven = arg;
+        } else if (arg == "--fps") {
+            options.animation.FramesPerSecond = ParseNumber<std::int32_t>(arg, value());
+            if (options.animation.FramesPerSecond < MinFramesPerSecond ||
+                options.animation.FramesPerSecond > MaxFramesPerSecond)
+                Fail("invalid value for --fps: " + std::to_string(MinFramesPerSecond) + " to " +
+                     std::to_string(MaxFramesPerSecond) + " frames a second");
+            frameOptionGiven = arg;
         } else if (arg == "--origin") {
             onlyFor(xy);
             const std::string& origin = value();
@@ -150,7 +172,12 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     } else if (!positional.empty()) {
         Fail("unexpected argument '" + positional[0] + "'");
     }
-    if (options.output.empty()) Fail("missing -o OUT");
+    if (!frameOptionGiven.empty() && options.animationFile.empty())
+        Fail(frameOptionGiven + " needs --animate OUT.gif");
+    if (options.output.empty()) {
+        if (!options.animationFile.empty()) return options;
+        Fail("missing -o OUT");
+    }
     const std::string lower = Lower(options.output);
     if (lower.ends_with(".png"))
         options.format = PictureFormat::Png;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GifAnimation.h"
 #include "PlotRules.h"
 #include "SafeFileWriter.h"
 
@@ -27,8 +28,10 @@ struct RenderOptions {
     std::int32_t maxSteps = 10000;
     std::string coordsFile;
     std::string statsFile;
-    std::string output;
+    std::string output;  // empty when only the animation is asked for
     PictureFormat format = PictureFormat::Jpeg;
+    std::string animationFile;  // --animate: the growth as an animated GIF
+    AnimationOptions animation;
 };
 
 // Throws UsageError with a one-line message for a bad command line.

@@ -11,7 +11,9 @@
 #include "ClusterMeasure.h"
 #include "ClusterReport.h"
 #include "DlaRun.h"
+#include "DrawingRecorder.h"
 #include "Exception.h"
+#include "GifAnimation.h"
 #include "RenderHost.h"
 #include "RenderOptions.h"
 #include "SafeFileWriter.h"
@@ -39,6 +41,21 @@ struct ProgressLine {
     const bool shown;
 };
 
+// Writes the picture (-o) and the animation (--animate) that were asked for, and names them.
+std::string SaveOutputs(const RenderOptions& options, RenderHost& host,
+                        const DrawingRecorder& recorder) {
+    std::string written;
+    if (!options.output.empty()) {
+        SavePicture(host.Canvas(), options.output, options.format);
+        written = options.output;
+    }
+    if (!options.animationFile.empty()) {
+        SaveAnimation(recorder, host.Canvas(), options.animationFile, options.animation);
+        written += (written.empty() ? "" : " and ") + options.animationFile;
+    }
+    return written;
+}
+
 void SetCommonFields(RenderHost& host, const RenderOptions& options) {
     host.SetField(Field::Speed, "1000");  // no delay
     host.SetField(Field::XGain, std::to_string(options.xGain));
@@ -54,6 +71,8 @@ int RenderXy(const RenderOptions& options) {
     host.SetField(Field::DataPath, path);
     host.SetOrigin(options.origin);
     if (!FileExists(path)) throw Exception("Cannot open file " + path);
+    DrawingRecorder recorder;
+    if (!options.animationFile.empty()) host.SetRecorder(&recorder);
 
     PlotVariables vars;
     XYPlotStats stats;
@@ -70,10 +89,10 @@ int RenderXy(const RenderOptions& options) {
     }
     const double seconds = SecondsSince(start);
 
-    SavePicture(host.Canvas(), options.output, options.format);
+    const std::string written = SaveOutputs(options, host, recorder);
     std::printf("xy: %lld points drawn in %lld passes, %.3f s, written to %s\n",
                 static_cast<long long>(stats.PointsDrawn), static_cast<long long>(stats.Passes),
-                seconds, options.output.c_str());
+                seconds, written.c_str());
     return 0;
 }
 
@@ -96,6 +115,8 @@ int RenderDla(const RenderOptions& options) {
     const std::uint32_t seed =
         options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     host.SetSeed(seed);
+    DrawingRecorder recorder;
+    if (!options.animationFile.empty()) host.SetRecorder(&recorder);
     std::printf("dla: seed %u\n", seed);
     std::fflush(stdout);
 
@@ -113,7 +134,7 @@ int RenderDla(const RenderOptions& options) {
     }
     const double seconds = SecondsSince(start);
 
-    SavePicture(host.Canvas(), options.output, options.format);
+    const std::string written = SaveOutputs(options, host, recorder);
     if (!options.coordsFile.empty()) {
         std::string coords;
         for (const LatticePoint& p : stuck)
@@ -129,7 +150,7 @@ int RenderDla(const RenderOptions& options) {
         "dla: %lld particles stuck, %lld walkers launched, %lld steps walked, %.3f s, "
         "written to %s\n",
         static_cast<long long>(stats.Attached), static_cast<long long>(stats.Launched),
-        static_cast<long long>(stats.Steps), seconds, options.output.c_str());
+        static_cast<long long>(stats.Steps), seconds, written.c_str());
     std::printf("%s\n", ClusterMeasureLine(measure).c_str());
     return 0;
 }

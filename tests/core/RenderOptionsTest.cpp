@@ -46,6 +46,24 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(ParseRenderOptions({"xy", "-", "-o", "o.png"}).dataFile, "-");
 }
 
+TEST(RenderOptions, AnimationWithOrWithoutAStillPicture) {
+    const RenderOptions plain = ParseRenderOptions({"dla", "-o", "o.png"});
+    EXPECT_EQ(plain.animationFile, "");
+    EXPECT_EQ(plain.animation.FrameEvery, 0) << "a frame each colour block";
+    EXPECT_EQ(plain.animation.FramesPerSecond, 10);
+
+    const RenderOptions both = ParseRenderOptions(
+        {"xy", "f", "-o", "o.png", "--animate", "g.GIF", "--frame-every", "7", "--fps", "50"});
+    EXPECT_EQ(both.output, "o.png");
+    EXPECT_EQ(both.animationFile, "g.GIF");
+    EXPECT_EQ(both.animation.FrameEvery, 7);
+    EXPECT_EQ(both.animation.FramesPerSecond, 50);
+
+    const RenderOptions only = ParseRenderOptions({"dla", "--animate", "g.gif", "--fps", "1"});
+    EXPECT_EQ(only.output, "");
+    EXPECT_EQ(only.animationFile, "g.gif");
+}
+
 TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
     const std::pair<Args, const char*> cases[] = {
         {{}, "missing command: xy or dla (see --help)"},
@@ -74,6 +92,22 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
          "invalid value for --origin: 'top' (centre or lower-left)"},
         {{"dla", "--fast", "-o", "o.jpg"}, "unknown option '--fast' (see --help)"},
         {{"dla", "extra", "-o", "o.jpg"}, "unexpected argument 'extra'"},
+        {{"dla", "--animate", "g.png"}, "--animate needs a name ending in .gif: 'g.png'"},
+        {{"dla", "--animate", "gif"}, "--animate needs a name ending in .gif: 'gif'"},
+        {{"dla", "--animate"}, "missing value after --animate"},
+        {{"dla", "--animate", "g.gif", "--frame-every", "0"},
+         "invalid value for --frame-every: must be 1 or more"},
+        {{"dla", "--animate", "g.gif", "--frame-every", "-5"},
+         "invalid value for --frame-every: must be 1 or more"},
+        {{"dla", "--animate", "g.gif", "--frame-every", "ten"},
+         "invalid value for --frame-every: 'ten'"},
+        {{"dla", "--animate", "g.gif", "--fps", "0"},
+         "invalid value for --fps: 1 to 50 frames a second"},
+        {{"dla", "--animate", "g.gif", "--fps", "51"},
+         "invalid value for --fps: 1 to 50 frames a second"},
+        {{"dla", "--animate", "g.gif", "--fps", "2.5"}, "invalid value for --fps: '2.5'"},
+        {{"dla", "-o", "o.png", "--fps", "5"}, "--fps needs --animate OUT.gif"},
+        {{"xy", "f", "--frame-every", "5", "-o", "o.png"}, "--frame-every needs --animate OUT.gif"},
     };
     for (const auto& [args, message] : cases) {
         try {

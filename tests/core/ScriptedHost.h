@@ -26,6 +26,8 @@ class ScriptedHost : public RunHost {
     std::optional<std::string> openDialogAnswer;
     // Runs at every pump with the pump's number, counted from 1.
     std::function<void(int pump)> onPump;
+    // Where the run records its drawing; none unless a test sets one.
+    DrawingRecorder* recorder = nullptr;
 
     int stopRequested = 0;
     int pumps = 0;
@@ -51,6 +53,7 @@ class ScriptedHost : public RunHost {
     bool NoCentreLines() const override { return noCentreLines; }
     std::string RunOpenDialog() override;
     std::uint32_t RandomSeed() override { return seed; }
+    DrawingRecorder* Recorder() override { return recorder; }
 
   private:
     int width_;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DrawingRecorder.h"
+#include "PictureEncoders.h"
+#include "Raster.h"
+#include "SafeFileWriter.h"
+
+namespace kelvane {
+
+struct AnimationOptions {
+    // Points a frame; 0 makes a frame of each colour block, ending where the colour changes.
+    std::int32_t FrameEvery = 0;
+    std::int32_t FramesPerSecond = 10;  // 1 to 50: GIF counts delays in hundredths of a second
+    std::int32_t HoldLastMs = 3000;     // how long the finished picture stays before the loop
+};
+
+inline constexpr std::int32_t MinFramesPerSecond = 1;
+inline constexpr std::int32_t MaxFramesPerSecond = 50;
+
+// A looping animated GIF of the recorded drawing, through giflib: one global palette of the
+// pictures' colours plus one transparent entry; the first frame is the picture the points start
+// from, each further frame holds only the rectangle its points changed, every other pixel in it
+// transparent. The last frame is always the finished picture: a recording that kept fewer points
+// than were drawn (or none) ends with a frame of whatever still differs. Throws "GIF error: ..."
+// when giflib fails and when the pictures hold more than 255 colours.
+Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finished,
+                         const AnimationOptions& options);
+
+// Encodes the animation and writes it to path as every picture is written: whole, or not at all.
+void SaveAnimation(const DrawingRecorder& recording, const Raster& finished, const std::string& path,
+                   const AnimationOptions& options, WriteFunction write = nullptr);
+
+}  // namespace kelvane
