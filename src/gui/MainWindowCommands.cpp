@@ -5,6 +5,7 @@
 
 #include "AboutBox.h"
 #include "DlaRun.h"
+#include "GifAnimation.h"
 #include "MainWindow.h"
 #include "PlotImage.h"
 #include "PlotWindow.h"
@@ -57,9 +58,26 @@ void MainWindow::savePicture() {
 
     // The chosen file type decides the format, whatever the name ends in; its extension is the
     // dialog's default for the next save.
-    const PictureFormat format = saveDialog().selectedFormat();
-    saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(format));
-    SavePicture(plotWindow_->image->canvas(), QFile::encodeName(name).toStdString(), format);
+    using FileType = SavePictureDialog::FileType;
+    const FileType type = saveDialog().selectedType();
+    saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(type));
+    const std::string path = QFile::encodeName(name).toStdString();
+    PlotImage& image = *plotWindow_->image;
+    switch (type) {
+        case FileType::GifAnimation:
+            // The run on screen as it was drawn, also when it was stopped half-way.
+            SaveAnimation(image.drawing(), image.canvas(), path, AnimationOptions{});
+            return;
+        case FileType::Bmp:
+            SavePicture(image.canvas(), path, PictureFormat::Bmp);
+            return;
+        case FileType::Png:
+            SavePicture(image.canvas(), path, PictureFormat::Png);
+            return;
+        case FileType::Jpeg:
+            SavePicture(image.canvas(), path, PictureFormat::Jpeg);
+            return;
+    }
 }
 
 void MainWindow::stopRun() { stopRequested = true; }

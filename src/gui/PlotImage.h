@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 
+#include "DrawingRecorder.h"
 #include "Raster.h"
 
 namespace kelvane::gui {
@@ -28,6 +29,9 @@ class PlotImage : public QWidget {
     // The raster, made white at the image's size on first use and kept from then on.
     Raster& canvas();
     bool hasCanvas() const { return raster_.has_value(); }
+    // How the picture on the raster was drawn, point by point: what an animation of it is made
+    // from. Each run starts it anew.
+    DrawingRecorder& drawing() { return drawing_; }
 
     // Takes what the raster changed since the last call into the pending repaint, and
     // repaints it now if the last repaint is a frame ago, otherwise when that frame ends.
@@ -41,6 +45,7 @@ class PlotImage : public QWidget {
     void repaintPending();
 
     std::optional<Raster> raster_;
+    DrawingRecorder drawing_;
     QImage image_;  // the raster's pixels, not a copy
     QRect pending_;
     QTimer frameEnd_;

@@ -8,13 +8,14 @@ namespace kelvane::gui {
 const QString SavePictureDialog::JpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
 const QString SavePictureDialog::BmpFilter = QStringLiteral("Bitmaps (*.bmp)");
 const QString SavePictureDialog::PngFilter = QStringLiteral("PNG Image File (*.png)");
+const QString SavePictureDialog::GifFilter = QStringLiteral("GIF Animation (*.gif)");
 
 SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     // The platform's own dialog would ignore the create prompt and cannot be driven by tests.
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({JpegFilter, BmpFilter, PngFilter});
+    setNameFilters({JpegFilter, BmpFilter, PngFilter, GifFilter});
     selectNameFilter(JpegFilter);
     setDefaultSuffix(QStringLiteral("jpg"));
 }
@@ -26,20 +27,23 @@ QString SavePictureDialog::askFileName() {
     return lastName_;
 }
 
-PictureFormat SavePictureDialog::selectedFormat() const {
+SavePictureDialog::FileType SavePictureDialog::selectedType() const {
     const QString filter = selectedNameFilter();
-    if (filter == BmpFilter) return PictureFormat::Bmp;
-    if (filter == PngFilter) return PictureFormat::Png;
-    return PictureFormat::Jpeg;
+    if (filter == BmpFilter) return FileType::Bmp;
+    if (filter == PngFilter) return FileType::Png;
+    if (filter == GifFilter) return FileType::GifAnimation;
+    return FileType::Jpeg;
 }
 
-QString SavePictureDialog::suffixOf(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Bmp:
+QString SavePictureDialog::suffixOf(FileType type) {
+    switch (type) {
+        case FileType::Bmp:
             return QStringLiteral("bmp");
-        case PictureFormat::Png:
+        case FileType::Png:
             return QStringLiteral("png");
-        case PictureFormat::Jpeg:
+        case FileType::GifAnimation:
+            return QStringLiteral("gif");
+        case FileType::Jpeg:
             break;
     }
     return QStringLiteral("jpg");

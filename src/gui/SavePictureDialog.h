@@ -6,9 +6,10 @@
 
 namespace kelvane::gui {
 
-// The save dialog of the picture export: three file types, JPEG first; it asks before replacing
-// a file and before creating one that does not exist yet. The chosen type, the last name and
-// the default extension stay with the object from one save to the next.
+// The save dialog of the picture export: three picture types, JPEG first, and the animation of
+// the run; it asks before replacing a file and before creating one that does not exist yet. The
+// chosen type, the last name and the default extension stay with the object from one save to
+// the next.
 class SavePictureDialog : public QFileDialog {
     Q_OBJECT
 
@@ -18,13 +19,17 @@ class SavePictureDialog : public QFileDialog {
     static const QString JpegFilter;
     static const QString BmpFilter;
     static const QString PngFilter;
+    static const QString GifFilter;
+
+    // What a file type saves.
+    enum class FileType { Jpeg, Bmp, Png, GifAnimation };
 
     // Runs the dialog on the name it returned last. Returns the chosen name, empty on Cancel.
     QString askFileName();
-    // The format of the file type chosen in the dialog; the name's extension plays no part.
-    PictureFormat selectedFormat() const;
-    // The file name extension of the format, without the dot.
-    static QString suffixOf(PictureFormat format);
+    // The file type chosen in the dialog; the name's extension plays no part.
+    FileType selectedType() const;
+    // The file name extension of the type, without the dot.
+    static QString suffixOf(FileType type);
 
   public slots:
     void accept() override;

@@ -64,6 +64,8 @@ int WindowRunHost::ImageHeight() const { return plotWindow_.image->height(); }
 
 Raster& WindowRunHost::Canvas() { return plotWindow_.image->canvas(); }
 
+DrawingRecorder* WindowRunHost::Recorder() { return &plotWindow_.image->drawing(); }
+
 void WindowRunHost::SetRunControlsEnabled(bool enabled) {
     mainWindow_.setRunControlsEnabled(enabled);
 }

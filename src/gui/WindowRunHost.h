@@ -37,6 +37,7 @@ class WindowRunHost : public RunHost {
     bool NoCentreLines() const override;
     std::string RunOpenDialog() override;
     std::uint32_t RandomSeed() override;
+    DrawingRecorder* Recorder() override;
 
   private:
     MainWindow& mainWindow_;

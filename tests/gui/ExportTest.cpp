@@ -10,12 +10,15 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <csignal>
 #include <optional>
 
 #include "MainWindow.h"
+#include "GifFrames.h"
 #include "ModalAnswerer.h"
+#include "PlotImage.h"
 #include "PlotWindow.h"
 #include "SavePictureDialog.h"
 #include "TestWindows.h"
@@ -28,6 +31,7 @@ namespace {
 const QByteArray JpegStart("\xFF\xD8\xFF", 3);
 const QByteArray BmpStart("BM");
 const QByteArray PngStart("\x89PNG\r\n\x1A\n", 8);
+const QByteArray GifStart("GIF89a");
 
 // A file size limit stands in for a full disk: a write beyond it fails, for root as well. The
 // signal that would end the program is ignored while the limit holds.
@@ -84,6 +88,8 @@ class ExportTest : public QObject {
     void fileThatCannotBeCreated();
     void failedSaveLeavesTheTarget_data();
     void failedSaveLeavesTheTarget();
+    void animationOfTheRunOnScreen_data();
+    void animationOfTheRunOnScreen();
 
   private:
     MainWindow& mainWindow() { return windows_->mainWindow(); }
@@ -153,6 +159,8 @@ void ExportTest::formatFollowsTheType_data() {
                                     << "a.jpg" << PngStart;
     QTest::newRow("png, no extension") << png << "a"
                                        << "a.jpg" << PngStart;
+    QTest::newRow("gif animation named .png") << SavePictureDialog::GifFilter << "a.png"
+                                              << "a.png" << GifStart;
 }
 
 void ExportTest::formatFollowsTheType() {
@@ -192,7 +200,7 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
 
     save(QStringLiteral("first.bmp"), SavePictureDialog::BmpFilter);
     QCOMPARE(openedTypes, (QStringList{SavePictureDialog::JpegFilter, SavePictureDialog::BmpFilter,
-                                       SavePictureDialog::PngFilter}));
+                                       SavePictureDialog::PngFilter, SavePictureDialog::GifFilter}));
     QCOMPARE(openedType, SavePictureDialog::JpegFilter);
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
 
@@ -223,6 +231,12 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     QCOMPARE(openedType, SavePictureDialog::PngFilter);
     QCOMPARE(openedSuffix, QStringLiteral("png"));
     QVERIFY(head(pathOf(QStringLiteral("fifth.png"))).startsWith(PngStart));
+    save(QStringLiteral("sixth"), SavePictureDialog::GifFilter);
+    QVERIFY(head(pathOf(QStringLiteral("sixth.png"))).startsWith(GifStart));
+    save(QStringLiteral("seventh"), QString());
+    QCOMPARE(openedType, SavePictureDialog::GifFilter);
+    QCOMPARE(openedSuffix, QStringLiteral("gif"));
+    QVERIFY(head(pathOf(QStringLiteral("seventh.gif"))).startsWith(GifStart));
     QVERIFY(answer.allAnswered());
     QCOMPARE(answer.unexpected(), 0);
 }
@@ -348,6 +362,51 @@ void ExportTest::failedSaveLeavesTheTarget() {
     } else {
         QVERIFY(S_ISFIFO(info.st_mode));
     }
+}
+
+void ExportTest::animationOfTheRunOnScreen_data() {
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("finished run") << false;
+    QTest::newRow("run stopped half-way") << true;
+}
+
+// The GIF type saves the run on screen as it grew: frames that follow its points, ending on the
+// picture itself, for a stopped run what was drawn until the stop.
+void ExportTest::animationOfTheRunOnScreen() {
+    QFETCH(bool, stopped);
+    MainWindow& form = mainWindow();
+    if (stopped) {
+        windows_->setDlaFields(QStringLiteral("100000"), QStringLiteral("1000"));
+        QTimer::singleShot(300, &form, [&form] { form.dlaStopButton->click(); });
+        form.growButton->click();
+    } else {
+        windows_->runSmallDla(QStringLiteral("450"));
+    }
+    const PlotImage& image = *windows_->plotWindow().image;
+    const kelvane::Raster& raster = const_cast<PlotImage&>(image).canvas();
+    const std::size_t drawn = const_cast<PlotImage&>(image).drawing().PointCount();
+    if (stopped)
+        QVERIFY(drawn > 100 && drawn < 100000);
+    else
+        QCOMPARE(drawn, std::size_t{450});
+
+    const QString path = pathOf(QStringLiteral("growth.gif"));
+    ModalAnswerer answer;
+    answer.then(ModalAnswerer::acceptFileName(path, SavePictureDialog::GifFilter));
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));
+    form.saveButton->click();
+    QVERIFY(answer.allAnswered());
+
+    const auto gif = kelvane::testing::DecodeGifAnimationFile(QFile::encodeName(path).toStdString());
+    QCOMPARE(gif.width, raster.Width());
+    QCOMPARE(gif.height, raster.Height());
+    // The framed plot, then one frame a colour block: the first block has 99 points, the others
+    // 100, so there are 1 + ceil((drawn - 99) / 100) blocks.
+    QCOMPARE(gif.frames.size(), std::size_t{2} + drawn / 100);
+    std::vector<std::uint32_t> shown(gif.frames.back().screen.size());
+    for (std::size_t p = 0; p < shown.size(); ++p) shown[p] = raster.Bits()[p] & 0xFFFFFF;
+    QVERIFY(gif.frames.back().screen == shown);
+    QVERIFY(gif.frames.front().screen != shown);
 }
 
 QTEST_MAIN(ExportTest)
