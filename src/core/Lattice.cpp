@@ -1,35 +1,13 @@
 #include "Lattice.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <limits>
 
 #include "Exception.h"
+#include "platform/Platform.h"
 
 namespace kelvane {
 
-namespace {
-
-// Memory the system can hand out now without swapping others out (MemAvailable), else the
-// physical memory; 0 if it cannot be told.
-std::uint64_t AvailableMemoryBytes() {
-    if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        unsigned long long kib = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, meminfo))
-            found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
-        std::fclose(meminfo);
-        if (found) return kib * 1024;
-    }
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || pageSize <= 0) return 0;
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
-}
-
-}  // namespace
 
 std::uint64_t Lattice::BytesNeeded(std::int32_t edgeCells) {
     const std::uint64_t side = 2 * static_cast<std::uint64_t>(edgeCells) + 1;
@@ -42,7 +20,7 @@ Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
     const std::uint64_t bytes = BytesNeeded(edgeCells);
     // Linux promises memory it may not have; a lattice larger than the memory available would
     // meet the out-of-memory killer while it is cleared, so refuse it first.
-    const std::uint64_t available = AvailableMemoryBytes();
+    const std::uint64_t available = platform::AvailableMemoryBytes();
     if (bytes == 0 || (available != 0 && bytes > available) ||
         bytes > std::numeric_limits<std::size_t>::max())
         throw Exception("Out of memory");

@@ -1,12 +1,6 @@
 #include "SafeFileWriter.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <utility>
 
 #include "Exception.h"
 
@@ -14,42 +8,26 @@ namespace kelvane {
 
 namespace {
 
-// Removes the temporary file unless the save got as far as renaming it.
+// Removes the temporary file unless the save got as far as putting it in place.
 class TemporaryFile {
   public:
-    explicit TemporaryFile(std::string name) : name_(std::move(name)) {}
+    explicit TemporaryFile(const std::string& target) : file_(platform::CreateFileBeside(target)) {}
     ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!name_.empty()) ::unlink(name_.c_str());
+        if (file_.file != platform::NoFile) platform::CloseWritten(file_.file);
+        if (!file_.path.empty()) platform::RemoveFile(file_.path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool Create() {
-        fd_ = ::mkstemp(name_.data());
-        if (fd_ < 0) name_.clear();
-        return fd_ >= 0;
-    }
-    int Fd() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    const std::string& Name() const { return name_; }
-    void Keep() { name_.clear(); }
+    bool Created() const { return file_.file != platform::NoFile; }
+    platform::FileHandle File() const { return file_.file; }
+    bool Close() { return platform::CloseWritten(std::exchange(file_.file, platform::NoFile)); }
+    const std::string& Path() const { return file_.path; }
+    void Keep() { file_.path.clear(); }
 
   private:
-    std::string name_;
-    int fd_ = -1;
+    platform::NewFile file_;
 };
-
-// The permissions a newly created file gets: 0666 less the umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 Bytes Encode(const Raster& raster, PictureFormat format) {
     switch (format) {
@@ -66,39 +44,36 @@ Bytes Encode(const Raster& raster, PictureFormat format) {
 }  // namespace
 
 void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunction write) {
-    if (write == nullptr) write = ::write;
+    if (write == nullptr) write = platform::Write;
     const auto cannotCreate = [&] { return Exception("Cannot create file " + path); };
     if (path.empty()) throw cannotCreate();
 
     // Replace what a symbolic link points to, not the link.
     std::string target = path;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) throw cannotCreate();
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+    switch (platform::KindOf(path)) {
+        case platform::PathKind::Other:
+            throw cannotCreate();
+        case platform::PathKind::RegularFile:
+            target = platform::FollowLinks(path);
+            break;
+        case platform::PathKind::Missing:
+            break;
     }
 
-    TemporaryFile temporary(target + ".XXXXXX");
-    if (!temporary.Create()) throw cannotCreate();
-    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : NewFileMode();
-    ::fchmod(temporary.Fd(), mode);
-
+    TemporaryFile temporary(target);
+    if (!temporary.Created()) throw cannotCreate();
     const unsigned char* next = data.data();
     std::size_t left = data.size();
     while (left > 0) {
-        const ssize_t written = write(temporary.Fd(), next, left);
-        if (written < 0 && errno == EINTR) continue;
+        const std::int64_t written = write(temporary.File(), next, left);
         if (written <= 0) throw Exception("Stream write error");
         next += written;
         left -= static_cast<std::size_t>(written);
     }
     // A full disk may show only when the data reaches it.
-    if (::fsync(temporary.Fd()) != 0 && errno != EINVAL) throw Exception("Stream write error");
+    if (!platform::FlushToDisk(temporary.File())) throw Exception("Stream write error");
     if (!temporary.Close()) throw Exception("Stream write error");
-    if (::rename(temporary.Name().c_str(), target.c_str()) != 0) throw cannotCreate();
+    if (!platform::ReplaceWith(temporary.Path(), target)) throw cannotCreate();
     temporary.Keep();
 }
 

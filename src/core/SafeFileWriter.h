@@ -1,16 +1,15 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
 
 #include "PictureEncoders.h"
+#include "platform/Platform.h"
 
 namespace kelvane {
 
-// The system call that writes; a seam so tests can simulate a full disk.
-using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
+// What writes to the file; a seam so tests can simulate a full disk.
+using WriteFunction = platform::WriteFunction;
 
 // Writes data to a temporary file beside path and renames it over path only when all of it was
 // written, so a failed save leaves the old file as it was and no partial file behind. A target

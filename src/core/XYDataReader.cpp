@@ -1,12 +1,6 @@
 #include "XYDataReader.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,16 +21,14 @@ using scan::WithSign;
 }  // namespace
 
 XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(std::move(wait)) {
-    // Non-blocking: a blocking open of a FIFO would wait for a writer where nothing can stop it.
-    // A terminal opened here never becomes the program's controlling terminal.
-    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) Close();
-    if (fd_ < 0) {
+    const platform::InputFile input = platform::OpenInput(path);
+    if (input.file == platform::NoFile) {
+        Close();
         readFailed_ = true;
         return;
     }
-    stream_ = S_ISFIFO(info.st_mode) || ::isatty(fd_);
+    file_ = input.file;
+    stream_ = input.stream;
     buffer_.assign(BufferSize + 1, '\0');
     pos_ = end_ = buffer_.data();
 }
@@ -44,8 +36,8 @@ XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(st
 XYDataReader::~XYDataReader() { Close(); }
 
 void XYDataReader::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    platform::CloseFile(file_);
+    file_ = platform::NoFile;
     textEnded_ = true;
     pos_ = end_;
 }
@@ -61,19 +53,17 @@ bool XYDataReader::Refill() {
                           std::min<std::size_t>(static_cast<std::size_t>(end_ - scanStart_),
                                                 RawMax - scanCarry_.size()));
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), BufferSize);
-        if (n < 0 && errno == EINTR) continue;
+        std::size_t n = 0;
+        const platform::ReadOutcome outcome = platform::ReadSome(file_, buffer_.data(), BufferSize, n);
         // Someone else's read took what the wait saw coming.
-        if (n < 0 && errno == EAGAIN && stream_) {
+        if (outcome == platform::ReadOutcome::NoDataYet && stream_) {
             if (!AwaitData()) {
                 waitGivenUp_ = textEnded_ = true;
                 return false;
             }
             continue;
         }
-        // A read error counts as the end of the text; on a stream a read of nothing comes only
-        // once its last writer has closed.
-        if (n <= 0) {
+        if (outcome != platform::ReadOutcome::Data) {
             textEnded_ = true;
             return false;
         }
@@ -81,7 +71,7 @@ bool XYDataReader::Refill() {
         pos_ = buffer_.data();
         scanStart_ = pos_;
         end_ = pos_ + n;
-        if (void* z = std::memchr(pos_, CtrlZ, static_cast<std::size_t>(n))) {
+        if (void* z = std::memchr(pos_, CtrlZ, n)) {
             end_ = static_cast<char*>(z);
             textEnded_ = true;
         }
@@ -91,14 +81,11 @@ bool XYDataReader::Refill() {
 }
 
 bool XYDataReader::AwaitData() {
-    pollfd ready{fd_, POLLIN, 0};
     // The first look does not wait, so that the handler runs as soon as the stream runs dry:
-    // the windows then show the last point at once.
+    // the windows then show the last point at once. A FIFO that never had a writer reports
+    // nothing, so the wait goes on until one comes.
     for (int timeout = 0;; timeout = WaitSliceMs) {
-        const int answer = ::poll(&ready, 1, timeout);
-        // Data, a hang-up once writers have come and gone, or an error for the read to meet. A
-        // FIFO that never had a writer reports nothing, so the wait goes on until one comes.
-        if (answer > 0 || (answer < 0 && errno != EINTR)) return true;
+        if (platform::WaitForData(file_, timeout)) return true;
         if (wait_ && wait_()) return false;
     }
 }

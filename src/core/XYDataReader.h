@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ShortNumberScan.h"
+#include "platform/Platform.h"
 
 namespace kelvane {
 
@@ -106,7 +107,7 @@ class XYDataReader {
     float Magnitude(Digits digits, std::int64_t exponent);
     void RecordBadText(int next);
 
-    int fd_ = -1;
+    platform::FileHandle file_ = platform::NoFile;
     bool stream_ = false;
     WaitHandler wait_;
     bool waitGivenUp_ = false;

@@ -1,10 +1,9 @@
 #include "XYPlotRun.h"
 
-#include <sys/stat.h>
-
 #include "DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
+#include "platform/Platform.h"
 #include "XYDataReader.h"
 
 namespace kelvane {
@@ -38,10 +37,7 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 
 }  // namespace
 
-bool FileExists(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
+bool FileExists(const std::string& path) { return platform::InputExists(path); }
 
 XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
     XYPlotStats stats;

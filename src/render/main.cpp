@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "RenderOptions.h"
 #include "SafeFileWriter.h"
 #include "XYPlotRun.h"
+#include "platform/Platform.h"
 
 using namespace kelvane;
 using namespace kelvane::render;
@@ -67,7 +66,8 @@ int RenderXy(const RenderOptions& options) {
     RenderHost host(options.width, options.height);
     SetCommonFields(host, options);
     // "-" is standard input; a pipe or a terminal there is read as it comes, like a FIFO.
-    const std::string path = options.dataFile == "-" ? "/dev/stdin" : options.dataFile;
+    const std::string path =
+        options.dataFile == "-" ? platform::StandardInputPath() : options.dataFile;
     host.SetField(Field::DataPath, path);
     host.SetOrigin(options.origin);
     if (!FileExists(path)) throw Exception("Cannot open file " + path);
@@ -79,7 +79,7 @@ int RenderXy(const RenderOptions& options) {
     const auto start = Clock::now();
     {
         // A running count on a terminal: a stream may take as long as its writer runs.
-        const ProgressLine line(::isatty(STDERR_FILENO));
+        const ProgressLine line(platform::StandardErrorIsTerminal());
         if (line.shown)
             host.OnProgress([&stats] {
                 std::fprintf(stderr, "\r%lld points drawn",
@@ -128,7 +128,7 @@ int RenderDla(const RenderOptions& options) {
     const auto start = Clock::now();
     DlaStats stats;
     {
-        const ProgressLine line(::isatty(STDERR_FILENO));
+        const ProgressLine line(platform::StandardErrorIsTerminal());
         if (line.shown) host.OnProgress([&] { DrawProgressBar(run.Stats(), options.particles); });
         stats = run.Run();
     }
@@ -160,7 +160,7 @@ int RenderDla(const RenderOptions& options) {
 int main(int argc, char** argv) {
     RenderOptions options;
     try {
-        options = ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseRenderOptions(platform::ProgramArguments(argc, argv));
     } catch (const UsageError& e) {
         std::cerr << "kelvane-render: " << e.message << '\n';
         return 2;

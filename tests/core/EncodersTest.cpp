@@ -250,15 +250,12 @@ TEST(PngEncoder, ReportsLibpngErrorsWithItsText) {
     }
 }
 
-ssize_t FailingWrite(int, const void*, std::size_t) {
-    errno = ENOSPC;
-    return -1;
-}
-ssize_t ShortWrite(int fd, const void* data, std::size_t size) {
+std::int64_t FailingWrite(platform::FileHandle, const void*, std::size_t) { return -1; }
+std::int64_t ShortWrite(platform::FileHandle file, const void* data, std::size_t size) {
     static bool first = true;
     if (!first) return 0;
     first = false;
-    return ::write(fd, data, size / 2);
+    return platform::Write(file, data, size / 2);
 }
 
 std::size_t FilesIn(const std::string& dir) {

@@ -170,8 +170,8 @@ TEST(GifAnimation, RefusesMoreColoursThanAPaletteHolds) {
 TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.Write("growth.gif", "old");
-    auto failingWrite = [](int, const void*, std::size_t size) -> ssize_t {
-        return static_cast<ssize_t>(size / 2);
+    auto failingWrite = [](platform::FileHandle, const void*, std::size_t) -> std::int64_t {
+        return -1;
     };
     EXPECT_THROW(SaveAnimation(DrawingRecorder(), Raster(10, 10), path, {}, failingWrite), Exception);
     EXPECT_EQ(testing::ReadWholeFile(path), "old");

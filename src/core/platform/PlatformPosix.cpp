@@ -1,0 +1,144 @@
+// The platform layer on POSIX systems (Linux, and macOS by the same calls).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Platform.h"
+
+namespace kelvane::platform {
+
+namespace {
+
+int Fd(FileHandle file) { return static_cast<int>(file); }
+
+// The permissions a newly created file gets: 0666 less the umask.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+InputFile OpenInput(const std::string& path) {
+    // Non-blocking: a blocking open of a FIFO would wait for a writer where nothing can stop it.
+    // A terminal opened here never becomes the program's controlling terminal.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    return {fd, S_ISFIFO(info.st_mode) || ::isatty(fd)};
+}
+
+const std::string& StandardInputPath() {
+    static const std::string path = "/dev/stdin";
+    return path;
+}
+
+bool InputExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_t& count) {
+    for (;;) {
+        const ssize_t n = ::read(Fd(file), buffer, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return ReadOutcome::NoDataYet;
+        // A read error counts as the end; on a stream a read of nothing comes only once its last
+        // writer has closed.
+        if (n <= 0) return ReadOutcome::End;
+        count = static_cast<std::size_t>(n);
+        return ReadOutcome::Data;
+    }
+}
+
+bool WaitForData(FileHandle file, int timeoutMs) {
+    pollfd ready{Fd(file), POLLIN, 0};
+    const int answer = ::poll(&ready, 1, timeoutMs);
+    // Data, a hang-up once writers have come and gone, or an error for the read to meet. A FIFO
+    // that never had a writer reports nothing.
+    return answer > 0 || (answer < 0 && errno != EINTR);
+}
+
+void CloseFile(FileHandle file) {
+    if (file != NoFile) ::close(Fd(file));
+}
+
+std::int64_t Write(FileHandle file, const void* data, std::size_t size) {
+    for (;;) {
+        const ssize_t written = ::write(Fd(file), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        return written;
+    }
+}
+
+PathKind KindOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return PathKind::Missing;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+std::string FollowLinks(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+NewFile CreateFileBeside(const std::string& target) {
+    std::string name = target + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return {};
+    struct stat info {};
+    const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : NewFileMode();
+    ::fchmod(fd, mode);
+    return {fd, name};
+}
+
+bool FlushToDisk(FileHandle file) {
+    // Files that cannot be synchronised (EINVAL) have nothing to flush.
+    return ::fsync(Fd(file)) == 0 || errno == EINVAL;
+}
+
+bool CloseWritten(FileHandle file) { return ::close(Fd(file)) == 0; }
+
+bool ReplaceWith(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+std::uint64_t AvailableMemoryBytes() {
+    // MemAvailable: what the system can hand out without swapping others out.
+    if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kib = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, meminfo))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kib) == 1;
+        std::fclose(meminfo);
+        if (found) return kib * 1024;
+    }
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+}
+
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO); }
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+}  // namespace kelvane::platform

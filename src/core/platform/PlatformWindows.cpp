@@ -1,0 +1,301 @@
+// The platform layer on Windows. Files are opened by their UTF-16 names, so that Chinese names
+// and spaces work whatever the system's code page. A data file may be standard input or a named
+// pipe (\\.\pipe\NAME); those are streams like a FIFO on Linux: read as their writer writes, with
+// the same short waits, until the writer closes its end.
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <memory>
+#include <string_view>
+
+#include "Platform.h"
+
+namespace kelvane::platform {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+    narrow.pop_back();  // the terminating NUL
+    return narrow;
+}
+
+bool IsPipePath(const std::string& path) {
+    constexpr std::string_view prefix = R"(\\.\pipe\)";
+    return path.size() > prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), path.begin(), [](char a, char b) {
+               return a == (b == '/' ? '\\' : static_cast<char>(std::tolower(b)));
+           });
+}
+
+// What an input handle is, since each kind is waited for in its own way.
+enum class InputKind {
+    Disk,        // a file: reads until its end
+    Pipe,        // a pipe with a writer (standard input, or a named pipe another program made)
+    PipeServer,  // a named pipe made here, waiting for a writer to connect
+    Console,     // a console: lines as they are typed
+};
+
+struct Input {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    InputKind kind = InputKind::Disk;
+    // For a named pipe made here: the wait for its writer to connect.
+    OVERLAPPED connect{};
+    bool connected = false;
+    ~Input() {
+        if (connect.hEvent) {
+            if (!connected) ::CancelIoEx(handle, &connect);
+            ::CloseHandle(connect.hEvent);
+        }
+        if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    }
+};
+
+Input* InputOf(FileHandle file) { return reinterpret_cast<Input*>(file); }
+
+// Output files are plain handles.
+HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+InputKind KindOfHandle(HANDLE handle) {
+    switch (::GetFileType(handle)) {
+        case FILE_TYPE_PIPE:
+            return InputKind::Pipe;
+        case FILE_TYPE_CHAR: {
+            DWORD mode = 0;
+            return ::GetConsoleMode(handle, &mode) ? InputKind::Console : InputKind::Disk;
+        }
+        default:
+            return InputKind::Disk;
+    }
+}
+
+// Makes the named pipe and starts waiting for a writer, as reading a FIFO waits on Linux.
+std::unique_ptr<Input> ServePipe(const std::wstring& name) {
+    auto input = std::make_unique<Input>();
+    input->handle = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0,
+                                       1 << 16, 0, nullptr);
+    if (input->handle == INVALID_HANDLE_VALUE) return nullptr;
+    input->kind = InputKind::PipeServer;
+    input->connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!input->connect.hEvent) return nullptr;
+    if (::ConnectNamedPipe(input->handle, &input->connect)) {
+        input->connected = true;
+    } else {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_PIPE_CONNECTED)
+            input->connected = true;
+        else if (error != ERROR_IO_PENDING)
+            return nullptr;
+    }
+    return input;
+}
+
+// Whether a named pipe made here has its writer now; waits at most timeoutMs for it.
+bool Connected(Input& input, DWORD timeoutMs) {
+    if (input.connected) return true;
+    if (::WaitForSingleObject(input.connect.hEvent, timeoutMs) != WAIT_OBJECT_0) return false;
+    DWORD ignored = 0;
+    input.connected = true;
+    // A failed connection shows as a broken pipe at the next read.
+    ::GetOverlappedResult(input.handle, &input.connect, &ignored, FALSE);
+    return true;
+}
+
+// Bytes waiting in a pipe, or -1 once its writer has gone (or on an error).
+long long PipeBytesWaiting(HANDLE pipe) {
+    DWORD waiting = 0;
+    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) return -1;
+    return waiting;
+}
+
+}  // namespace
+
+InputFile OpenInput(const std::string& path) {
+    auto input = std::make_unique<Input>();
+    if (path == StandardInputPath()) {
+        HANDLE own = ::GetStdHandle(STD_INPUT_HANDLE);
+        if (own == nullptr || own == INVALID_HANDLE_VALUE ||
+            !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &input->handle,
+                               0, FALSE, DUPLICATE_SAME_ACCESS))
+            return {};
+        input->kind = KindOfHandle(input->handle);
+    } else {
+        const std::wstring name = Wide(path);
+        // Without backup semantics a folder cannot be opened, which is what is wanted.
+        input->handle = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (input->handle == INVALID_HANDLE_VALUE) {
+            // A named pipe that no program has made yet: made here, its writer waited for.
+            if (!IsPipePath(path) || !(input = ServePipe(name))) return {};
+        } else {
+            input->kind = KindOfHandle(input->handle);
+        }
+    }
+    const bool stream = input->kind != InputKind::Disk;
+    return {reinterpret_cast<FileHandle>(input.release()), stream};
+}
+
+const std::string& StandardInputPath() {
+    static const std::string path = "-";
+    return path;
+}
+
+bool InputExists(const std::string& path) {
+    if (path.empty()) return false;
+    if (path == StandardInputPath() || IsPipePath(path)) return true;
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_t& count) {
+    Input& input = *InputOf(file);
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    switch (input.kind) {
+        case InputKind::PipeServer:
+            if (!Connected(input, 0)) return ReadOutcome::NoDataYet;
+            [[fallthrough]];
+        case InputKind::Pipe: {
+            const long long waiting = PipeBytesWaiting(input.handle);
+            if (waiting < 0) return ReadOutcome::End;
+            if (waiting == 0) return ReadOutcome::NoDataYet;
+            want = static_cast<DWORD>(std::min<long long>(want, waiting));
+            break;
+        }
+        case InputKind::Console:
+            if (::WaitForSingleObject(input.handle, 0) != WAIT_OBJECT_0) return ReadOutcome::NoDataYet;
+            break;
+        case InputKind::Disk:
+            break;
+    }
+    DWORD got = 0;
+    if (input.kind == InputKind::PipeServer) {
+        // A handle opened for overlapped reads needs an OVERLAPPED; the bytes are there already.
+        OVERLAPPED read{};
+        read.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const bool done = ::ReadFile(input.handle, buffer, want, &got, &read) ||
+                          (::GetLastError() == ERROR_IO_PENDING &&
+                           ::GetOverlappedResult(input.handle, &read, &got, TRUE));
+        ::CloseHandle(read.hEvent);
+        if (!done) return ReadOutcome::End;
+    } else if (!::ReadFile(input.handle, buffer, want, &got, nullptr)) {
+        return ReadOutcome::End;
+    }
+    if (got == 0) return ReadOutcome::End;
+    count = got;
+    return ReadOutcome::Data;
+}
+
+bool WaitForData(FileHandle file, int timeoutMs) {
+    Input& input = *InputOf(file);
+    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    switch (input.kind) {
+        case InputKind::Disk:
+            return true;
+        case InputKind::Console:
+            return ::WaitForSingleObject(input.handle, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+        case InputKind::PipeServer:
+            if (!Connected(input, static_cast<DWORD>(timeoutMs))) return false;
+            [[fallthrough]];
+        case InputKind::Pipe:
+            // Pipes signal nothing when data comes: they are looked at every millisecond.
+            for (;;) {
+                if (PipeBytesWaiting(input.handle) != 0) return true;
+                if (::GetTickCount64() >= deadline) return false;
+                ::Sleep(1);
+            }
+    }
+    return true;
+}
+
+void CloseFile(FileHandle file) {
+    if (file != NoFile) delete InputOf(file);
+}
+
+std::int64_t Write(FileHandle file, const void* data, std::size_t size) {
+    DWORD written = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!::WriteFile(HandleOf(file), data, want, &written, nullptr)) return -1;
+    return written;
+}
+
+PathKind KindOf(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return IsPipePath(path) ? PathKind::Other : PathKind::Missing;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return PathKind::Other;
+    return PathKind::RegularFile;
+}
+
+std::string FollowLinks(const std::string& path) { return path; }
+
+NewFile CreateFileBeside(const std::string& target) {
+    // A name of its own beside the target: the process and a counter make it unique here, and
+    // CREATE_NEW refuses a name that is taken.
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                                 std::to_string(counter++) + ".tmp";
+        HANDLE handle = ::CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) return {reinterpret_cast<FileHandle>(handle), name};
+        if (::GetLastError() != ERROR_FILE_EXISTS) return {};
+    }
+    return {};
+}
+
+bool FlushToDisk(FileHandle file) { return ::FlushFileBuffers(HandleOf(file)) != 0; }
+
+bool CloseWritten(FileHandle file) { return ::CloseHandle(HandleOf(file)) != 0; }
+
+bool ReplaceWith(const std::string& from, const std::string& to) {
+    // One step, and on the disk before it returns. A target that another program holds open, or
+    // that is read-only, is refused and stays as it was.
+    return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const std::string& path) { ::DeleteFileW(Wide(path).c_str()); }
+
+std::uint64_t AvailableMemoryBytes() {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!::GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullAvailPhys;
+}
+
+bool StandardErrorIsTerminal() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+std::vector<std::string> ProgramArguments(int, char**) {
+    // The command line as the system holds it, in UTF-16: the narrow argv has lost what the
+    // code page cannot show.
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+}  // namespace kelvane::platform
