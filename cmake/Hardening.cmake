@@ -53,3 +53,13 @@ function(kelvane_harden)
     string(JOIN " " shown ${compile_flags} ${link_flags})
     message(STATUS "Hardening: ${shown}, PIE")
 endfunction()
+
+# The same for Windows programs made with mingw-w64, where the toolchain has it: the stack
+# protector and fortified functions (both through libssp), and the PE flags for address space
+# randomisation with 64-bit entropy and for data that cannot be run.
+function(kelvane_harden_windows)
+    add_compile_options(-fstack-protector-strong -D_FORTIFY_SOURCE=2)
+    add_link_options(-fstack-protector-strong LINKER:--dynamicbase LINKER:--nxcompat
+                     LINKER:--high-entropy-va)
+    message(STATUS "Hardening: stack protector, fortified functions, dynamicbase, nxcompat, high-entropy-va")
+endfunction()

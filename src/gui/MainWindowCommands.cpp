@@ -16,6 +16,20 @@
 
 namespace kelvane::gui {
 
+namespace {
+
+// A file name as the core takes it: UTF-8 on Windows, where the core opens files by their UTF-16
+// names; elsewhere the file system's own bytes.
+std::string corePath(const QString& name) {
+#ifdef Q_OS_WIN
+    return name.toStdString();
+#else
+    return QFile::encodeName(name).toStdString();
+#endif
+}
+
+}  // namespace
+
 void MainWindow::setRunControlsEnabled(bool enabled) {
     for (QToolButton* button : {openButton, saveButton, plotButton, growButton})
         button->setEnabled(enabled);
@@ -61,7 +75,7 @@ void MainWindow::savePicture() {
     using FileType = SavePictureDialog::FileType;
     const FileType type = saveDialog().selectedType();
     saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(type));
-    const std::string path = QFile::encodeName(name).toStdString();
+    const std::string path = corePath(name);
     PlotImage& image = *plotWindow_->image;
     switch (type) {
         case FileType::GifAnimation:

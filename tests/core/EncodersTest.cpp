@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -139,6 +141,9 @@ TEST(JpegEncoder, WritesABaselineJfifThatLibjpegReadsBack) {
 
 TEST(JpegEncoder, MatchesTheReferenceEncoderByteForByte) {
     // cjpeg with quality 90 and the float DCT encodes a PPM of the same pixels.
+#ifdef _WIN32
+    GTEST_SKIP() << "cjpeg is a tool of the Linux build";
+#endif
     if (std::system("command -v cjpeg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "cjpeg is not installed";
     const Raster raster = SamplePicture(123, 77);
@@ -276,14 +281,20 @@ TEST(SafeFileWriter, ReplacesTheTargetOnlyWhenAllWasWritten) {
         EXPECT_EQ(ReadWholeFile(target), "the old picture");
         EXPECT_EQ(FilesIn(dir.Path("")), 1u) << "no partial file left";
     }
+#ifndef _WIN32
     ::chmod(target.c_str(), 0640);
+#endif
     WriteFileReplacing(target, data);
     EXPECT_EQ(ReadWholeFile(target), "new");
+#ifndef _WIN32
     struct stat info {};
     ::stat(target.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);  // the replaced file's permissions stay
+#endif
 }
 
+// FIFOs and devices are POSIX files; the Windows build tests its own refusals.
+#ifndef _WIN32
 TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     TempDir dir;
     const std::string fifo = dir.Path("fifo");
@@ -305,6 +316,7 @@ TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
+#endif
 
 TEST(SavePicture, FollowsTheFormatNotTheName) {
     TempDir dir;

@@ -1,13 +1,17 @@
 #include "ScriptedHost.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace kelvane::testing {
@@ -62,30 +66,43 @@ std::vector<ColouredPixel> NonWhitePixels(const Raster& raster, const PixelRect&
     return pixels;
 }
 
+std::filesystem::path FromUtf8(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvane-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("kelvane-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir)) {
+            const std::u8string name = dir.generic_u8string();
+            dir_.assign(name.begin(), name.end());
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
+    std::filesystem::remove_all(FromUtf8(dir_), ignored);
 }
 
 std::string TempDir::Write(const std::string& name, const std::string& content) const {
     const std::string path = Path(name);
-    std::ofstream(path, std::ios::binary) << content;
+    std::ofstream(FromUtf8(path), std::ios::binary) << content;
     return path;
 }
 
 std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(FromUtf8(path), std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
 }
 
+#ifndef _WIN32
 Fifo::Fifo(const TempDir& dir, const std::string& name) : path_(dir.Path(name)) {
     if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
 }
@@ -106,5 +123,6 @@ void Fifo::CloseWriter() {
     if (writer_ >= 0) ::close(writer_);
     writer_ = -1;
 }
+#endif
 
 }  // namespace kelvane::testing

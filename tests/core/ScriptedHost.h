@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -69,7 +70,10 @@ struct ColouredPixel {
 };
 std::vector<ColouredPixel> NonWhitePixels(const Raster& raster, const PixelRect& inside);
 
-// A file in a fresh temporary folder, removed with the folder.
+// A UTF-8 path as the standard library takes it, whatever the system's code page.
+std::filesystem::path FromUtf8(const std::string& path);
+
+// A file in a fresh temporary folder, removed with the folder. Paths are UTF-8.
 class TempDir {
   public:
     TempDir();
@@ -83,6 +87,7 @@ class TempDir {
 
 std::string ReadWholeFile(const std::string& path);
 
+#ifndef _WIN32
 // A FIFO in a temporary folder, and its writer end, which the test opens, feeds and closes
 // between a reader's waits.
 class Fifo {
@@ -104,5 +109,6 @@ class Fifo {
     std::string path_;
     int writer_ = -1;
 };
+#endif
 
 }  // namespace kelvane::testing

@@ -1,7 +1,10 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -17,7 +20,9 @@
 namespace kelvane {
 namespace {
 
+#ifndef _WIN32
 using testing::Fifo;
+#endif
 using testing::TempDir;
 
 constexpr float Unchanged = 99.0f;  // the caller's value before a read
@@ -76,6 +81,8 @@ void ExpectReadsOfTheTable(XYDataReader& reader, const ReadCase& c) {
     EXPECT_EQ(reader.ReadFailed(), c.secondFailed);
 }
 
+// Streams are FIFOs and terminals here; the Windows build tests its pipes on their own.
+#ifndef _WIN32
 // The writer of a stream that sends one byte each time the reader waits, so that every number
 // arrives split across waits. The FIFO has no writer until the reader's first wait, and the
 // writer closes once everything is sent.
@@ -95,6 +102,7 @@ XYDataReader::WaitHandler TrickleWriter(Fifo& fifo, std::string text) {
         return false;
     };
 }
+#endif
 
 TEST(XYDataReader, ReadsByTheTable) {
     TempDir dir;
@@ -105,6 +113,7 @@ TEST(XYDataReader, ReadsByTheTable) {
     }
 }
 
+#ifndef _WIN32
 // The same answers from a FIFO that a program writes a byte at a time: a Ctrl-Z ends the text
 // while the writer still holds the FIFO open, with the rest of its bytes unsent.
 TEST(XYDataReader, ReadsAStreamByTheSameTableAsItTricklesIn) {
@@ -117,6 +126,7 @@ TEST(XYDataReader, ReadsAStreamByTheSameTableAsItTricklesIn) {
         ExpectReadsOfTheTable(reader, c);
     }
 }
+#endif
 
 TEST(XYDataReader, ConvertsThroughDoubleToSingle) {
     struct Case {
@@ -213,6 +223,7 @@ TEST(XYDataReader, NamesTheLineAndTextOfABadNumber) {
         XYDataReader reader(dir.Write("bad.txt", c.text));
         expectNamed(reader, c);
     }
+#ifndef _WIN32
     // Through a pipe a byte at a time: the same line and the whole text, however it was cut.
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("stream ") + c.text);
@@ -221,6 +232,7 @@ TEST(XYDataReader, NamesTheLineAndTextOfABadNumber) {
         XYDataReader reader(fifo.Path(), TrickleWriter(fifo, c.text));
         expectNamed(reader, c);
     }
+#endif
 }
 
 TEST(XYDataReader, AFileThatCannotBeOpenedFailsFromTheStart) {
@@ -238,6 +250,7 @@ TEST(XYDataReader, AFileThatCannotBeOpenedFailsFromTheStart) {
     }
 }
 
+#ifndef _WIN32
 TEST(XYDataReader, AFifoWaitsForAWriterAndEndsWhenTheLastOneCloses) {
     TempDir dir;
     Fifo fifo(dir);
@@ -377,5 +390,6 @@ TEST(XYDataReader, ADeviceOfZeroBytesIsABadNumberAtOnce) {
     EXPECT_EQ(reader.BadText().substr(0, 8), "\\x00\\x00");
 }
 
+#endif
 }  // namespace
 }  // namespace kelvane

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include "Exception.h"
 #include "ScriptedHost.h"
@@ -11,7 +13,9 @@ namespace kelvane {
 namespace {
 
 using testing::ColouredPixel;
+#ifndef _WIN32
 using testing::Fifo;
+#endif
 using testing::NonWhitePixels;
 using testing::ScriptedHost;
 using testing::TempDir;
@@ -216,6 +220,8 @@ TEST_F(XYPlotRunTest, ABadSpeedFailsAfterTheFrameBeforeTheFile) {
     EXPECT_EQ(vars.PointDelayMs, 7);
 }
 
+// Sockets and FIFOs are POSIX files; the Windows build tests its pipes on their own.
+#ifndef _WIN32
 TEST_F(XYPlotRunTest, AFileThatExistsButCannotBeOpenedEndsBeforeTheLoop) {
     // A socket exists and is no folder, but cannot be opened for reading.
     const std::string path = dir.Path("socket");
@@ -235,6 +241,7 @@ TEST_F(XYPlotRunTest, AFileThatExistsButCannotBeOpenedEndsBeforeTheLoop) {
     EXPECT_FALSE(host.locked);
     EXPECT_EQ(host.pumps, 0);
 }
+#endif
 
 TEST_F(XYPlotRunTest, ASpeedBelowOneRewritesTheFieldAndRunsWithoutDelay) {
     host.fields[Field::Speed] = "1001";
@@ -246,6 +253,7 @@ TEST_F(XYPlotRunTest, ASpeedBelowOneRewritesTheFieldAndRunsWithoutDelay) {
 // A program writing its pairs into a FIFO while the run draws them. The writer acts from the
 // run's pumps: it sends pair k at the first pump after pass k has slept, that is while the
 // reader waits for it, and checks first that every pair sent before is on the raster.
+#ifndef _WIN32
 TEST_F(XYPlotRunTest, DrawsEachPairFromAFifoBeforeItsWriterSendsTheNext) {
     // 120 pairs on a grid of their own pixels, a quarter apart (exact in binary), so that the
     // colour changes at point 100 as it does from a file.
@@ -343,5 +351,6 @@ TEST_F(XYPlotRunTest, ABadNumberFromAFifoIsNamedWithItsLine) {
     EXPECT_FALSE(host.locked);
 }
 
+#endif
 }  // namespace
 }  // namespace kelvane

@@ -1,0 +1,50 @@
+; The installer for lab machines: Kelvane in Program Files for every user, a Start-menu shortcut
+; with the program's icon, an uninstaller listed in the system's programs. "setup.exe /S"
+; installs without a question, "uninstall.exe /S" removes it the same way.
+; makensis -DVERSION=1.0.0.0 -DSOURCE=folder-of-the-portable-files -DICON=kelvane.ico -DOUTFILE=setup.exe
+Unicode true
+Target amd64-unicode
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kelvane"
+
+Name "Kelvane"
+Caption "Kelvane ${VERSION}"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+InstallDir "$PROGRAMFILES64\Kelvane"
+VIProductVersion "${VERSION}"
+VIAddVersionKey "ProductName" "Kelvane"
+VIAddVersionKey "FileDescription" "Kelvane installer"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+Section "Kelvane"
+    SetShellVarContext all
+    SetOutPath "$INSTDIR"
+    File /r "${SOURCE}\*"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\Kelvane.lnk" "$INSTDIR\kelvane.exe" "" "$INSTDIR\kelvane.exe" 0
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kelvane"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kelvane.exe"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    SetShellVarContext all
+    Delete "$SMPROGRAMS\Kelvane.lnk"
+    RMDir /r "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
