@@ -19,7 +19,7 @@ PlotWindow::PlotWindow(MainWindow& mainWindow) : QWidget(nullptr), mainWindow_(m
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("XY散点图"));
+    setWindowTitle(tr("XY Scatter Plot"));
 
     image = new PlotImage(this);
     image->setObjectName("Image1");

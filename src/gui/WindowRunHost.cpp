@@ -47,9 +47,10 @@ QLineEdit* fieldEdit(MainWindow& window, Field field) {
 
 WindowRunHost::~WindowRunHost() { plotWindow_.image->collectChanges(); }
 
-void WindowRunHost::SetPlotCaption(std::string_view caption) {
-    plotWindow_.setWindowTitle(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+void WindowRunHost::SetPlotCaption(PlotKind kind) {
+    plotWindow_.setWindowTitle(kind == PlotKind::XYData
+                                   ? QCoreApplication::translate("WindowRunHost", "XY Plot")
+                                   : QCoreApplication::translate("WindowRunHost", "DLA Demo"));
 }
 
 void WindowRunHost::ShowPlotWindow() {
@@ -120,7 +121,7 @@ std::uint32_t WindowRunHost::RandomSeed() {
         mainWindow_.fixedDlaSeed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     // Told, so that a cluster the class liked can be grown again with kelvane --seed.
     std::fprintf(stderr, "kelvane: DLA seed %u\n", seed);
-    plotWindow_.setToolTip(QStringLiteral("种子 %1").arg(seed));
+    plotWindow_.setToolTip(QCoreApplication::translate("WindowRunHost", "Seed %1").arg(seed));
     return seed;
 }
 
