@@ -14,10 +14,12 @@ int main(int argc, char* argv[]) {
     kelvane::gui::KelvaneApplication application(argc, argv);
     try {
         // Before the windows are made: they take their texts when they are made.
-        if (!kelvane::gui::useLanguage(kelvane::gui::Language::Chinese))
+        if (!kelvane::gui::useLanguage(options.language))
             throw kelvane::Exception("The built-in Chinese translation does not load");
-        // Qt's own dialogs (open, save, their questions) follow.
-        kelvane::gui::installChineseQtTexts();
+        // Qt's own dialogs (open, save, their questions) follow the Chinese; with English they
+        // stay as Qt has them.
+        if (options.language == kelvane::gui::Language::Chinese)
+            kelvane::gui::installChineseQtTexts();
 
         kelvane::gui::WindowSet windows;
         windows.mainWindow().fixedDlaSeed = options.dlaSeed;
