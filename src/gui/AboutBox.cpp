@@ -91,7 +91,7 @@ QStringList AboutBox::notesLines() {
         acknowledgementIndent + tr("Its own random walk makes the points one by one; thanks to "
                                    "the course's notes on the DLA model."),
         QString(),
-        tr("3. Floats become integers, so X=0 or Y=0 can seem unreachable"),
+        tr("3. Floats become integers: X=0 or Y=0 may seem unreachable"),
         QString(),
         tr("4. Computational physics is fun; write your own programs!"),
         QString(),

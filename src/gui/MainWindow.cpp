@@ -140,13 +140,13 @@ void MainWindow::createPopupMenu() {
     openAction = addMenuItem(xyMenu, "N1", tr("&Open"));
     plotAction = addMenuItem(xyMenu, "N2", tr("&Plot"));
     xyStopAction = addMenuItem(xyMenu, "N6", tr("Stop"));
-    xyClosePlotAction = addMenuItem(xyMenu, "N7", tr("Close Plot Window"));
+    xyClosePlotAction = addMenuItem(xyMenu, "N7", tr("Hide Plot Window"));
     xySaveAction = addMenuItem(xyMenu, "N3", tr("&Save"));
     dlaMenu = popupMenu->addMenu(tr("DLA Demo"));
     dlaMenu->setObjectName("DLA1");
     growAction = addMenuItem(dlaMenu, "D1", tr("&Demo"));
     dlaStopAction = addMenuItem(dlaMenu, "N8", tr("Stop"));
-    dlaClosePlotAction = addMenuItem(dlaMenu, "N9", tr("Close Plot Window"));
+    dlaClosePlotAction = addMenuItem(dlaMenu, "N9", tr("Hide Plot Window"));
     dlaSaveAction = addMenuItem(dlaMenu, "S1", tr("&Save"));
     aboutAction = addMenuItem(popupMenu, "N4", tr("&Help"));
     exitAction = addMenuItem(popupMenu, "N5", tr("&Close"));

@@ -35,20 +35,12 @@
         <translation>中心</translation>
     </message>
     <message>
-        <source>Low L</source>
-        <translation>左下</translation>
-    </message>
-    <message>
         <source>Plot</source>
         <translation>绘图</translation>
     </message>
     <message>
         <source>Stop</source>
         <translation>停止</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source>DLA Demo</source>
@@ -79,10 +71,6 @@
         <translation>公共</translation>
     </message>
     <message>
-        <source>No axes</source>
-        <translation>无中线</translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation>图像输出</translation>
     </message>
@@ -109,6 +97,18 @@
     <message>
         <source>Exit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <translation>无中线</translation>
     </message>
 </context>
 <context>
@@ -180,16 +180,16 @@
         <translation>数据点由程序自带的随机行走模拟逐个生成，感谢课程的DLA模型讲义。</translation>
     </message>
     <message>
-        <source>3. Floats become integers, so X=0 or Y=0 can seem unreachable</source>
-        <translation>3、因为浮点数转整数，造成了表面上无法达到X=0或者Y=0的状态</translation>
-    </message>
-    <message>
         <source>4. Computational physics is fun; write your own programs!</source>
         <translation>4、计算物理是这么好玩，希望大家多自己编程。</translation>
     </message>
     <message>
         <source>5. The program still has defects; use it at your own risk.</source>
         <translation>5、程序还存在缺陷，一切后果，盖不负责。</translation>
+    </message>
+    <message>
+        <source>3. Floats become integers: X=0 or Y=0 may seem unreachable</source>
+        <translation>3、因为浮点数转整数，造成了表面上无法达到X=0或者Y=0的状态</translation>
     </message>
 </context>
 <context>
@@ -211,10 +211,6 @@
         <translation>停止</translation>
     </message>
     <message>
-        <source>Close Plot Window</source>
-        <translation>关闭绘图窗口</translation>
-    </message>
-    <message>
         <source>&amp;Save</source>
         <translation>输出(&amp;S)</translation>
     </message>
@@ -233,6 +229,10 @@
     <message>
         <source>&amp;Close</source>
         <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Hide Plot Window</source>
+        <translation>关闭绘图窗口</translation>
     </message>
 </context>
 <context>
