@@ -59,6 +59,8 @@ Ui::AboutBoxForm& AboutBox::contents() {
     // need a scroll bar and a wheel step would hide the first.
     ui_->notesText->document()->setDocumentMargin(2);
     ui_->notesText->viewport()->installEventFilter(this);
+    // A screen reader names the text by the box's caption; the links by their own.
+    ui_->notesText->setAccessibleName(windowTitle());
 
     setLinkText(ui_->mailLink, mailAddress(), QColor(0x00, 0x80, 0x80));
     setLinkText(ui_->webLink, webAddress(), palette().color(QPalette::Link));

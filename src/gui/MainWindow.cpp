@@ -36,6 +36,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // A form places only the size of its top window; the place on screen is fixed.
     move(299, 139);
     nameControlsAsOnForm();
+    nameControlsForScreenReaders();
     setFonts();
     installKeyFilters();
     createPopupMenu();
@@ -85,6 +86,17 @@ void MainWindow::nameControlsAsOnForm() {
         {exitButton, "SpeedButton6"},
     };
     for (const auto& [control, name] : names) control->setObjectName(name);
+}
+
+void MainWindow::nameControlsForScreenReaders() {
+    // Buttons, check boxes, group boxes and menu items are named by their captions already. An
+    // edit's caption is a label beside it, and a page's is its tab.
+    for (LabeledEdit* edit :
+         {dataPathEdit, edgeCellsEdit, maxStepsEdit, speedEdit, xGainEdit, yGainEdit})
+        edit->setAccessibleName(edit->labelText().trimmed());
+    particleCountEdit->setAccessibleName(particleCountLabel->text());
+    for (int page = 0; page < tabs->count(); ++page)
+        tabs->widget(page)->setAccessibleName(tabs->tabText(page));
 }
 
 void MainWindow::setFonts() {

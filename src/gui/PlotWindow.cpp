@@ -23,6 +23,8 @@ PlotWindow::PlotWindow(MainWindow& mainWindow) : QWidget(nullptr), mainWindow_(m
 
     image = new PlotImage(this);
     image->setObjectName("Image1");
+    // A screen reader says what the image shows; each run names its picture.
+    image->setAccessibleName(tr("Empty plot"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(image);

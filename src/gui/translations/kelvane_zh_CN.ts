@@ -136,6 +136,14 @@
         <source>Seed %1</source>
         <translation>种子 %1</translation>
     </message>
+    <message>
+        <source>XY plot of %1</source>
+        <translation>XY数据描点：%1</translation>
+    </message>
+    <message>
+        <source>DLA cluster, %1 particles, seed %2</source>
+        <translation>DLA团簇，%1 个粒子，种子 %2</translation>
+    </message>
 </context>
 <context>
     <name>kelvane::gui::AboutBox</name>
@@ -240,6 +248,10 @@
     <message>
         <source>XY Scatter Plot</source>
         <translation>XY散点图</translation>
+    </message>
+    <message>
+        <source>Empty plot</source>
+        <translation>空白绘图</translation>
     </message>
 </context>
 <context>
