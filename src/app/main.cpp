@@ -16,10 +16,8 @@ int main(int argc, char* argv[]) {
         // Before the windows are made: they take their texts when they are made.
         if (!kelvane::gui::useLanguage(options.language))
             throw kelvane::Exception("The built-in Chinese translation does not load");
-        // Qt's own dialogs (open, save, their questions) follow the Chinese; with English they
-        // stay as Qt has them.
-        if (options.language == kelvane::gui::Language::Chinese)
-            kelvane::gui::installChineseQtTexts();
+        // Qt's own dialogs (open, save, their questions) follow, when Qt has them in Chinese.
+        kelvane::gui::useQtTexts(options.language);
 
         kelvane::gui::WindowSet windows;
         windows.mainWindow().fixedDlaSeed = options.dlaSeed;
