@@ -35,7 +35,7 @@ volatile Parameters parameters{Seed, Edge, MaxSteps, Particles};
 // A host that does nothing: no window, no delay, no events.
 class NullHost : public RunHost {
   public:
-    void SetPlotCaption(std::string_view) override {}
+    void SetPlotCaption(PlotKind) override {}
     void ShowPlotWindow() override {}
     int ImageWidth() const override { return 810; }
     int ImageHeight() const override { return 683; }

@@ -28,6 +28,18 @@ std::optional<std::uint32_t> parseSeed(const QString& text) {
     return value;
 }
 
+// The one value of --lang; given twice it must say the same both times.
+Language parseLanguage(const QStringList& values) {
+    const QString text = values.first();
+    for (const QString& other : values)
+        if (other != text)
+            refuse(QStringLiteral("--lang given twice with different values, '%1' and '%2'")
+                       .arg(text, other));
+    if (text == QStringLiteral("zh")) return Language::Chinese;
+    if (text == QStringLiteral("en")) return Language::English;
+    refuse(QStringLiteral("--lang needs zh (Chinese) or en (English), not '%1'").arg(text));
+}
+
 }  // namespace
 
 StartOptions readCommandLine(int argc, char** argv) {
@@ -46,6 +58,12 @@ StartOptions readCommandLine(int argc, char** argv) {
                        "instead of the clock, so that the same cluster can be shown again."),
         QStringLiteral("N"));
     parser.addOption(seedOption);
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The windows' language: zh, Chinese (the default, whatever the system's "
+                       "language), or en, English, Qt's own dialogs included."),
+        QStringLiteral("zh|en"));
+    parser.addOption(languageOption);
 
     if (!parser.parse(application.arguments())) refuse(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
@@ -62,6 +80,8 @@ StartOptions readCommandLine(int argc, char** argv) {
             refuse(QStringLiteral("--seed needs a whole number from 0 to 4294967295, not '%1'")
                        .arg(text));
     }
+    if (parser.isSet(languageOption))
+        options.language = parseLanguage(parser.values(languageOption));
     return options;
 }
 

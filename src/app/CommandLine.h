@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "Language.h"
+
 namespace kelvane::gui {
 
 // What the program's command line asks for.
 struct StartOptions {
     // Grow every DLA cluster of this session from this seed instead of the clock.
     std::optional<std::uint32_t> dlaSeed;
+    // The windows' language: Chinese unless --lang en, whatever the system's locale.
+    Language language = Language::Chinese;
 };
 
 // Reads the command line. --help and --version print and end the program with 0, as Qt

@@ -2,7 +2,9 @@
 // clusters point by point.
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
+#include "Exception.h"
 #include "KelvaneApplication.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "QtTexts.h"
 #include "WindowSet.h"
@@ -11,8 +13,11 @@ int main(int argc, char* argv[]) {
     const kelvane::gui::StartOptions options = kelvane::gui::readCommandLine(argc, argv);
     kelvane::gui::KelvaneApplication application(argc, argv);
     try {
-        // The program speaks Chinese; Qt's own dialogs (open, save, their questions) follow.
-        kelvane::gui::installChineseQtTexts();
+        // Before the windows are made: they take their texts when they are made.
+        if (!kelvane::gui::useLanguage(options.language))
+            throw kelvane::Exception("The built-in Chinese translation does not load");
+        // Qt's own dialogs (open, save, their questions) follow, when Qt has them in Chinese.
+        kelvane::gui::useQtTexts(options.language);
 
         kelvane::gui::WindowSet windows;
         windows.mainWindow().fixedDlaSeed = options.dlaSeed;

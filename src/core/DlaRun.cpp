@@ -36,7 +36,7 @@ void DrawDlaFrame(Raster& canvas, const PlotOrigin& origin, bool noCentreLines) 
 
 DlaStats DlaRun::Run() {
     stats_ = {};
-    host_.SetPlotCaption("DLA演示");
+    host_.SetPlotCaption(PlotKind::Dla);
     host_.ClearStopRequested();
 
     const std::int32_t edgeCells = StrToInt(host_.FieldText(Field::EdgeCells));
@@ -44,7 +44,7 @@ DlaStats DlaRun::Run() {
     const std::int32_t particleCount = StrToInt(host_.FieldText(Field::ParticleCount));
     // Below 2 no walker could ever stick (1) or the neighbour test would leave the lattice (0).
     if (edgeCells < 2)
-        throw Exception("边分割必须至少为 2, '" + host_.FieldText(Field::EdgeCells) + "' 太小.");
+        throw Exception(MessageId::EdgeTooSmall, {host_.FieldText(Field::EdgeCells)});
     Lattice lattice(edgeCells);
 
     host_.ShowPlotWindow();

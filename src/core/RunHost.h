@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "PlotRules.h"
 #include "Raster.h"
@@ -22,6 +21,9 @@ enum class Field {
     MaxSteps,       // DLA: most steps of one walker
 };
 
+// What a plot window shows; the host gives it a caption in its language.
+enum class PlotKind { XYData, Dla };
+
 // What a run needs of the program around it: the plot window, the run lock, the message pump
 // with its stop flag, the sleep and the fields. The windows implement it with Qt; the
 // command-line renderer and the tests implement it plainly.
@@ -29,7 +31,7 @@ class RunHost {
   public:
     virtual ~RunHost() = default;
 
-    virtual void SetPlotCaption(std::string_view caption) = 0;
+    virtual void SetPlotCaption(PlotKind kind) = 0;
     // Shows the plot window (or brings it to the front).
     virtual void ShowPlotWindow() = 0;
     // The plot image's size, read at the moment of use.

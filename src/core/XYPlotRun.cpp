@@ -30,9 +30,8 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 }
 
 [[noreturn]] void ThrowBadNumber(const std::string& path, const XYDataReader& reader) {
-    // Worded to end in a full stop of its own, which the error display leaves as it is.
-    throw Exception("数据文件 " + path + " 第 " + std::to_string(reader.BadLine()) + " 行的 '" +
-                    reader.BadText() + "' 不是数字.");
+    throw Exception(MessageId::BadNumber,
+                    {path, std::to_string(reader.BadLine()), reader.BadText()});
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
 
     host.ClearStopRequested();
     host.ShowPlotWindow();
-    host.SetPlotCaption("XY数据描点");
+    host.SetPlotCaption(PlotKind::XYData);
     stats.Started = true;
     RunLock lock(host);
 

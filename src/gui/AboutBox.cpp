@@ -59,9 +59,11 @@ Ui::AboutBoxForm& AboutBox::contents() {
     // need a scroll bar and a wheel step would hide the first.
     ui_->notesText->document()->setDocumentMargin(2);
     ui_->notesText->viewport()->installEventFilter(this);
+    // A screen reader names the text by the box's caption; the links by their own.
+    ui_->notesText->setAccessibleName(windowTitle());
 
-    setLinkText(ui_->mailLink, QString::fromUtf8(ContactMailAddress), QColor(0x00, 0x80, 0x80));
-    setLinkText(ui_->webLink, QString::fromUtf8(CourseWebPageUrl), palette().color(QPalette::Link));
+    setLinkText(ui_->mailLink, mailAddress(), QColor(0x00, 0x80, 0x80));
+    setLinkText(ui_->webLink, webAddress(), palette().color(QPalette::Link));
     ui_->mailLink->installEventFilter(this);
     ui_->webLink->installEventFilter(this);
     return *ui_;
@@ -74,27 +76,31 @@ QLabel* AboutBox::mailLink() { return contents().mailLink; }
 QLabel* AboutBox::webLink() { return contents().webLink; }
 
 QStringList AboutBox::notesLines() {
+    // The indents stay out of the translations: they place the lines, whatever the language.
+    const QString acknowledgementIndent(3, QLatin1Char(' '));
+    const QString signatureIndent(40, QLatin1Char(' '));
     return {
-        QStringLiteral("说明："),
-        QStringLiteral("此程序为计算物理课设计。"),
-        QStringLiteral("每一百个点用一种颜色显示，可以控制显示速度以及XY缩放。"),
+        tr("Notes:"),
+        tr("Made for the computational physics course."),
+        tr("A colour per hundred points; set the speed and XY scaling."),
         QString(),
-        QStringLiteral("1、用于对严格按照下列格式的文件做图，也就是xy排为两列的"),
+        tr("1. Plots files strictly in two columns, x then y:"),
         QStringLiteral("x1   y1"),
         QStringLiteral("x2   y2"),
         QStringLiteral("………"),
         QString(),
-        QStringLiteral("2、DLA演示："),
-        QStringLiteral("   数据点由程序自带的随机行走模拟逐个生成，感谢课程的DLA模型讲义。"),
+        tr("2. DLA demonstration:"),
+        acknowledgementIndent + tr("Its own random walk makes the points one by one; thanks to "
+                                   "the course's notes on the DLA model."),
         QString(),
-        QStringLiteral("3、因为浮点数转整数，造成了表面上无法达到X=0或者Y=0的状态"),
+        tr("3. Floats become integers: X=0 or Y=0 may seem unreachable"),
         QString(),
-        QStringLiteral("4、计算物理是这么好玩，希望大家多自己编程。"),
+        tr("4. Computational physics is fun; write your own programs!"),
         QString(),
-        QStringLiteral("5、程序还存在缺陷，一切后果，盖不负责。"),
+        tr("5. The program still has defects; use it at your own risk."),
         QString(),
-        QStringLiteral("                                        Kelvane 开发组"),
-        QStringLiteral("                                        2026年12月"),
+        signatureIndent + tr("The Kelvane team"),
+        signatureIndent + tr("December 2026"),
     };
 }
 
@@ -111,13 +117,18 @@ void AboutBox::showBox() {
     activateWindow();
 }
 
+// Through the translations, so that a course can give each language its own page and address.
+QString AboutBox::mailAddress() { return tr(ContactMailAddress); }
+
+QString AboutBox::webAddress() { return tr(CourseWebPageUrl); }
+
 void AboutBox::openMailLink() {
-    const QString address = QString::fromUtf8(ContactMailAddress);
+    const QString address = mailAddress();
     if (!QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address))) showAddress(address);
 }
 
 void AboutBox::openWebPage() {
-    const QString address = QString::fromUtf8(CourseWebPageUrl);
+    const QString address = webAddress();
     if (!QDesktopServices::openUrl(QUrl(address))) showAddress(address);
 }
 

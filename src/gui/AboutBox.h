@@ -26,6 +26,9 @@ class AboutBox : public QWidget {
 
     // The text, line by line.
     static QStringList notesLines();
+    // The links' targets, which are also their captions.
+    static QString mailAddress();
+    static QString webAddress();
 
     // Shows the box modeless and brings it to the front; the first time centred on the screen.
     void showBox();

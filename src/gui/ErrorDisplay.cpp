@@ -1,5 +1,6 @@
 #include "ErrorDisplay.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <exception>
 #include <new>
@@ -9,6 +10,27 @@
 #include "FieldRules.h"
 
 namespace kelvane::gui {
+
+QString messageText(const Exception& error) {
+    const std::optional<MessageId> id = error.Id();
+    if (!id) return QString::fromUtf8(error.what());
+    const std::vector<std::string>& arguments = error.Arguments();
+    const auto argument = [&arguments](std::size_t index) {
+        return index < arguments.size() ? QString::fromStdString(arguments[index]) : QString();
+    };
+    // One arg() call for all: a path or a text holding "%2" must stay as it is.
+    switch (*id) {
+        case MessageId::BadNumber:
+            return QCoreApplication::translate("RunMessage",
+                                               "Data file %1, line %2: '%3' is not a number.")
+                .arg(argument(0), argument(1), argument(2));
+        case MessageId::EdgeTooSmall:
+            return QCoreApplication::translate("RunMessage",
+                                               "The edge must be at least 2; '%1' is too small.")
+                .arg(argument(0));
+    }
+    return QString::fromUtf8(error.what());
+}
 
 void showErrorMessage(const QString& message, QWidget* owner) {
     const std::string text = ErrorDisplayText(message.toStdString());
@@ -28,6 +50,8 @@ void showCurrentException(QWidget* owner) {
         return;
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Out of memory");
+    } catch (const Exception& e) {
+        message = messageText(e);
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {

@@ -4,7 +4,15 @@
 
 class QWidget;
 
+namespace kelvane {
+class Exception;
+}
+
 namespace kelvane::gui {
+
+// The error's message in the windows' language. The runs' own messages are worded again from
+// their id and arguments; the class library's, English in every language, stay as they are.
+QString messageText(const Exception& error);
 
 // The application's error display: a critical, application-modal message box with the
 // application title as caption, one OK button and the message as plain text, a full stop

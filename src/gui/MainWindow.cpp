@@ -36,6 +36,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // A form places only the size of its top window; the place on screen is fixed.
     move(299, 139);
     nameControlsAsOnForm();
+    nameControlsForScreenReaders();
     setFonts();
     installKeyFilters();
     createPopupMenu();
@@ -87,6 +88,17 @@ void MainWindow::nameControlsAsOnForm() {
     for (const auto& [control, name] : names) control->setObjectName(name);
 }
 
+void MainWindow::nameControlsForScreenReaders() {
+    // Buttons, check boxes, group boxes and menu items are named by their captions already. An
+    // edit's caption is a label beside it, and a page's is its tab.
+    for (LabeledEdit* edit :
+         {dataPathEdit, edgeCellsEdit, maxStepsEdit, speedEdit, xGainEdit, yGainEdit})
+        edit->setAccessibleName(edit->labelText().trimmed());
+    particleCountEdit->setAccessibleName(particleCountLabel->text());
+    for (int page = 0; page < tabs->count(); ++page)
+        tabs->widget(page)->setAccessibleName(tabs->tabText(page));
+}
+
 void MainWindow::setFonts() {
     const QFont kai = kaiFont(11);
     for (QWidget* w : std::initializer_list<QWidget*>{openButton, saveButton, growButton,
@@ -135,21 +147,21 @@ SavePictureDialog& MainWindow::saveDialog() {
 void MainWindow::createPopupMenu() {
     popupMenu = new QMenu(this);
     popupMenu->setObjectName("PopupMenu1");
-    xyMenu = popupMenu->addMenu(QStringLiteral("XY数据描点"));
+    xyMenu = popupMenu->addMenu(tr("XY Plot"));
     xyMenu->setObjectName("XY1");
-    openAction = addMenuItem(xyMenu, "N1", QStringLiteral("打开(&O)"));
-    plotAction = addMenuItem(xyMenu, "N2", QStringLiteral("绘图(&P)"));
-    xyStopAction = addMenuItem(xyMenu, "N6", QStringLiteral("停止"));
-    xyClosePlotAction = addMenuItem(xyMenu, "N7", QStringLiteral("关闭绘图窗口"));
-    xySaveAction = addMenuItem(xyMenu, "N3", QStringLiteral("输出(&S)"));
-    dlaMenu = popupMenu->addMenu(QStringLiteral("DLA演示"));
+    openAction = addMenuItem(xyMenu, "N1", tr("&Open"));
+    plotAction = addMenuItem(xyMenu, "N2", tr("&Plot"));
+    xyStopAction = addMenuItem(xyMenu, "N6", tr("Stop"));
+    xyClosePlotAction = addMenuItem(xyMenu, "N7", tr("Hide Plot Window"));
+    xySaveAction = addMenuItem(xyMenu, "N3", tr("&Save"));
+    dlaMenu = popupMenu->addMenu(tr("DLA Demo"));
     dlaMenu->setObjectName("DLA1");
-    growAction = addMenuItem(dlaMenu, "D1", QStringLiteral("演示(&D)"));
-    dlaStopAction = addMenuItem(dlaMenu, "N8", QStringLiteral("停止"));
-    dlaClosePlotAction = addMenuItem(dlaMenu, "N9", QStringLiteral("关闭绘图窗口"));
-    dlaSaveAction = addMenuItem(dlaMenu, "S1", QStringLiteral("输出(&S)"));
-    aboutAction = addMenuItem(popupMenu, "N4", QStringLiteral("说明(&H)"));
-    exitAction = addMenuItem(popupMenu, "N5", QStringLiteral("关闭(&C)"));
+    growAction = addMenuItem(dlaMenu, "D1", tr("&Demo"));
+    dlaStopAction = addMenuItem(dlaMenu, "N8", tr("Stop"));
+    dlaClosePlotAction = addMenuItem(dlaMenu, "N9", tr("Hide Plot Window"));
+    dlaSaveAction = addMenuItem(dlaMenu, "S1", tr("&Save"));
+    aboutAction = addMenuItem(popupMenu, "N4", tr("&Help"));
+    exitAction = addMenuItem(popupMenu, "N5", tr("&Close"));
 
     for (QWidget* source : {xyPage, static_cast<QWidget*>(commonGroup)}) {
         source->setContextMenuPolicy(Qt::CustomContextMenu);

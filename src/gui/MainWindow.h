@@ -84,6 +84,7 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
 
   private:
     void nameControlsAsOnForm();
+    void nameControlsForScreenReaders();
     void setFonts();
     void installKeyFilters();
     QFileDialog& openDialog();

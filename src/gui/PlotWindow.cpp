@@ -19,10 +19,12 @@ PlotWindow::PlotWindow(MainWindow& mainWindow) : QWidget(nullptr), mainWindow_(m
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("XY散点图"));
+    setWindowTitle(tr("XY Scatter Plot"));
 
     image = new PlotImage(this);
     image->setObjectName("Image1");
+    // A screen reader says what the image shows; each run names its picture.
+    image->setAccessibleName(tr("Empty plot"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(image);

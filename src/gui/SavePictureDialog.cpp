@@ -5,18 +5,18 @@
 
 namespace kelvane::gui {
 
-const QString SavePictureDialog::JpegFilter = QStringLiteral("JPEG Image File (*.jpg)");
-const QString SavePictureDialog::BmpFilter = QStringLiteral("Bitmaps (*.bmp)");
-const QString SavePictureDialog::PngFilter = QStringLiteral("PNG Image File (*.png)");
-const QString SavePictureDialog::GifFilter = QStringLiteral("GIF Animation (*.gif)");
+QString SavePictureDialog::jpegFilter() { return tr("JPEG Image File (*.jpg)"); }
+QString SavePictureDialog::bmpFilter() { return tr("Bitmaps (*.bmp)"); }
+QString SavePictureDialog::pngFilter() { return tr("PNG Image File (*.png)"); }
+QString SavePictureDialog::gifFilter() { return tr("GIF Animation (*.gif)"); }
 
 SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     // The platform's own dialog would ignore the create prompt and cannot be driven by tests.
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({JpegFilter, BmpFilter, PngFilter, GifFilter});
-    selectNameFilter(JpegFilter);
+    setNameFilters({jpegFilter(), bmpFilter(), pngFilter(), gifFilter()});
+    selectNameFilter(jpegFilter());
     setDefaultSuffix(QStringLiteral("jpg"));
 }
 
@@ -29,9 +29,9 @@ QString SavePictureDialog::askFileName() {
 
 SavePictureDialog::FileType SavePictureDialog::selectedType() const {
     const QString filter = selectedNameFilter();
-    if (filter == BmpFilter) return FileType::Bmp;
-    if (filter == PngFilter) return FileType::Png;
-    if (filter == GifFilter) return FileType::GifAnimation;
+    if (filter == bmpFilter()) return FileType::Bmp;
+    if (filter == pngFilter()) return FileType::Png;
+    if (filter == gifFilter()) return FileType::GifAnimation;
     return FileType::Jpeg;
 }
 
@@ -56,7 +56,7 @@ void SavePictureDialog::accept() {
     const QFileInfo info(name);
     if (!name.isEmpty() && !info.exists()) {
         const auto answer = QMessageBox::question(
-            this, windowTitle(), QStringLiteral("%1 不存在。\n要创建这个文件吗？").arg(name),
+            this, windowTitle(), tr("%1 does not exist.\nCreate the file?").arg(name),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes) return;
     }

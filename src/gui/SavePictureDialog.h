@@ -16,10 +16,11 @@ class SavePictureDialog : public QFileDialog {
   public:
     explicit SavePictureDialog(QWidget* parent);
 
-    static const QString JpegFilter;
-    static const QString BmpFilter;
-    static const QString PngFilter;
-    static const QString GifFilter;
+    // The file types as the dialog lists them, in the windows' language.
+    static QString jpegFilter();
+    static QString bmpFilter();
+    static QString pngFilter();
+    static QString gifFilter();
 
     // What a file type saves.
     enum class FileType { Jpeg, Bmp, Png, GifAnimation };

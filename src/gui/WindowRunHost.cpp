@@ -8,6 +8,7 @@
 #include <ctime>
 #include <thread>
 
+#include "FieldRules.h"
 #include "LabeledEdit.h"
 #include "MainWindow.h"
 #include "PlotImage.h"
@@ -47,9 +48,15 @@ QLineEdit* fieldEdit(MainWindow& window, Field field) {
 
 WindowRunHost::~WindowRunHost() { plotWindow_.image->collectChanges(); }
 
-void WindowRunHost::SetPlotCaption(std::string_view caption) {
-    plotWindow_.setWindowTitle(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+void WindowRunHost::SetPlotCaption(PlotKind kind) {
+    // The XY run has found its file by now; the DLA run names its picture with its seed.
+    if (kind == PlotKind::XYData)
+        plotWindow_.image->setAccessibleName(
+            QCoreApplication::translate("WindowRunHost", "XY plot of %1")
+                .arg(mainWindow_.dataPathEdit->text()));
+    plotWindow_.setWindowTitle(kind == PlotKind::XYData
+                                   ? QCoreApplication::translate("WindowRunHost", "XY Plot")
+                                   : QCoreApplication::translate("WindowRunHost", "DLA Demo"));
 }
 
 void WindowRunHost::ShowPlotWindow() {
@@ -120,7 +127,12 @@ std::uint32_t WindowRunHost::RandomSeed() {
         mainWindow_.fixedDlaSeed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     // Told, so that a cluster the class liked can be grown again with kelvane --seed.
     std::fprintf(stderr, "kelvane: DLA seed %u\n", seed);
-    plotWindow_.setToolTip(QStringLiteral("种子 %1").arg(seed));
+    plotWindow_.setToolTip(QCoreApplication::translate("WindowRunHost", "Seed %1").arg(seed));
+    // The run has read its particle count before it asks for a seed.
+    plotWindow_.image->setAccessibleName(
+        QCoreApplication::translate("WindowRunHost", "DLA cluster, %1 particles, seed %2")
+            .arg(StrToInt(FieldText(Field::ParticleCount)))
+            .arg(seed));
     return seed;
 }
 

@@ -21,7 +21,7 @@ class WindowRunHost : public RunHost {
     WindowRunHost(const WindowRunHost&) = delete;
     WindowRunHost& operator=(const WindowRunHost&) = delete;
 
-    void SetPlotCaption(std::string_view caption) override;
+    void SetPlotCaption(PlotKind kind) override;
     void ShowPlotWindow() override;
     int ImageWidth() const override;
     int ImageHeight() const override;

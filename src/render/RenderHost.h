@@ -24,7 +24,7 @@ class RenderHost : public RunHost {
     // point and for every wait on a stream.
     void OnProgress(std::function<void()> progress) { progress_ = std::move(progress); }
 
-    void SetPlotCaption(std::string_view) override {}
+    void SetPlotCaption(PlotKind) override {}
     void ShowPlotWindow() override {}
     int ImageWidth() const override { return width_; }
     int ImageHeight() const override { return height_; }

@@ -147,7 +147,7 @@ TEST_F(DlaRunTest, TheSameSeedGrowsTheSamePictureWhateverTheSpeed) {
 TEST_F(DlaRunTest, ShowsLocksAndDrawsTheFrameOverTheCentreLines) {
     host.fields[Field::ParticleCount] = "0";
     Grow();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"caption DLA演示", "show", "lock", "unlock"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"caption dla", "show", "lock", "unlock"}));
     EXPECT_EQ(host.pumps, 0);
     const Raster& r = host.Canvas();
     for (auto [x, y] : {std::pair{10, 10}, {790, 10}, {790, 663}, {10, 663}, {10, 331}, {395, 10}})
@@ -237,9 +237,28 @@ TEST_F(DlaRunTest, RefusesBadParametersBeforeShowingAnything) {
         host.calls.clear();
         host.stopRequested = 1;
         GrowExpectingError(message);
-        EXPECT_EQ(host.calls, std::vector<std::string>{"caption DLA演示"});
+        EXPECT_EQ(host.calls, std::vector<std::string>{"caption dla"});
         EXPECT_EQ(host.stopRequested, 0);
         EXPECT_FALSE(host.HasCanvas());
+    }
+}
+
+TEST_F(DlaRunTest, TheEdgeMessageCarriesItsIdAndTheFieldsTextForTheWindows) {
+    host.fields[Field::EdgeCells] = "-7";
+    try {
+        DlaRun(host, vars).Run();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Id(), MessageId::EdgeTooSmall);
+        EXPECT_EQ(e.Arguments(), std::vector<std::string>{"-7"});
+    }
+    // The class library's messages read the same in every language: no id.
+    host.fields[Field::EdgeCells] = "1e3";
+    try {
+        DlaRun(host, vars).Run();
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_FALSE(e.Id().has_value()) << e.what();
     }
 }
 

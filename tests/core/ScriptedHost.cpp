@@ -22,8 +22,8 @@ ScriptedHost::ScriptedHost(int width, int height) : width_(width), height_(heigh
               {Field::MaxSteps, "10000"}};
 }
 
-void ScriptedHost::SetPlotCaption(std::string_view caption) {
-    calls.push_back("caption " + std::string(caption));
+void ScriptedHost::SetPlotCaption(PlotKind kind) {
+    calls.push_back(kind == PlotKind::XYData ? "caption xy" : "caption dla");
 }
 
 void ScriptedHost::ShowPlotWindow() { calls.push_back("show"); }

@@ -38,7 +38,7 @@ class ScriptedHost : public RunHost {
 
     bool HasCanvas() const { return canvas_.has_value(); }
 
-    void SetPlotCaption(std::string_view caption) override;
+    void SetPlotCaption(PlotKind kind) override;
     void ShowPlotWindow() override;
     int ImageWidth() const override { return width_; }
     int ImageHeight() const override { return height_; }

@@ -127,8 +127,7 @@ TEST_F(XYPlotRunTest, DrawsTheFrameInTheColoursOfTheOrigin) {
 
 TEST_F(XYPlotRunTest, ShowsCaptionsAndLocksInOrder) {
     Plot("1 1");
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption xy", "lock", "unlock"}));
     EXPECT_EQ(host.sleeps, std::vector<std::int32_t>{10});  // the default speed
 }
 
@@ -213,8 +212,7 @@ TEST_F(XYPlotRunTest, ABadSpeedFailsAfterTheFrameBeforeTheFile) {
     host.fields[Field::Speed] = "0";
     vars.PointDelayMs = 7;
     PlotExpectingError("1 1\n", "Division by zero");
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"show", "caption XY数据描点", "lock", "unlock"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"show", "caption xy", "lock", "unlock"}));
     EXPECT_EQ(host.Canvas().Pixel(10, 10), clBlack);
     EXPECT_EQ(host.pumps, 0);
     EXPECT_EQ(vars.PointDelayMs, 7);
@@ -345,6 +343,8 @@ TEST_F(XYPlotRunTest, ABadNumberFromAFifoIsNamedWithItsLine) {
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_EQ(e.what(), "数据文件 " + fifo.Path() + " 第 3 行的 'abc' 不是数字.");
+        EXPECT_EQ(e.Id(), MessageId::BadNumber);
+        EXPECT_EQ(e.Arguments(), (std::vector<std::string>{fifo.Path(), "3", "abc"}));
     }
     EXPECT_EQ(pieces, 2);
     EXPECT_EQ(NonWhitePixels(host.Canvas(), Inside).size(), 2u);

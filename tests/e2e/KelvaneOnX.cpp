@@ -1,6 +1,8 @@
 // Starts the real program under an X server with a DLA seed on its command line, grows the DLA
 // demonstration through its pop-up menu, checks the plot on the screen against the picture the
-// command-line renderer grows from the same seed, and ends the program from the menu.
+// command-line renderer grows from the same seed, and ends the program from the menu. Then grows
+// a cluster at gains 1 in the English windows through the same access keys, and, for the
+// README's pictures, shoots both windows while a cluster grows in each language.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +73,85 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Starts the program with the seed and the options, its standard error into the file.
+pid_t StartKelvane(const char* program, const std::string& seed,
+                   const std::vector<std::string>& options, const std::string& errors) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
+        std::vector<const char*> arguments{program, "--seed", seed.c_str()};
+        for (const std::string& option : options) arguments.push_back(option.c_str());
+        arguments.push_back(nullptr);
+        ::execv(program, const_cast<char* const*>(arguments.data()));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// The group "公共" sits at (241, 0) of the main window's client area; below its buttons it is
+// bare. A right click there opens the pop-up menu: DLA submenu, then Demonstrate by its access
+// key, the same in both languages.
+void Demonstrate(XDisplaySession& x, const XDisplaySession::Placement& main) {
+    x.Click(main.x + 261, main.y + 96, 3);
+    x.PressKey("Down");
+    x.PressKey("Down");
+    x.PressKey("Right");
+    x.PressKey("d");
+}
+
+// Both windows and a margin round them, as a PNG.
+void ShootWindows(XDisplaySession& x, const char* path, const XDisplaySession::Placement& main,
+                  const XDisplaySession::Placement& plot) {
+    const int left = std::max(0, std::min(main.x, plot.x) - 8);
+    const int top = std::max(0, std::min(main.y, plot.y) - 8);
+    const int right = std::max(main.x + main.width, plot.x + plot.width) + 8;
+    const int bottom = std::max(main.y + main.height, plot.y + plot.height) + 8;
+    Check(x.SaveScreen(path, left, top, right - left, bottom - top), "the screenshot is written");
+}
+
+// Grows a cluster at gains 1, typed into the gain fields, in the windows of the language, and
+// ends the program by the menu's access key; shoots both windows mid-run when asked to.
+void GrowAtGainOne(XDisplaySession& x, const char* program, const std::string& seed,
+                   const std::vector<std::string>& options, const std::string& plotCaption,
+                   const std::string& errors, const char* screenshot) {
+    const pid_t child = StartKelvane(program, seed, options, errors);
+    const auto main = x.WaitForWindow("Kelvane", 15s);
+    Check(main.has_value(), "the main window appears with the title Kelvane");
+    if (!main) {
+        ::kill(child, SIGKILL);
+        return;
+    }
+    // The X and Y gain fields at (340, 47) and (340, 71), 41 x 22, hold "100".
+    for (const int fieldTop : {47, 71}) {
+        x.Click(main->x + 360, main->y + fieldTop + 11);
+        x.PressKey("End");
+        for (int i = 0; i < 3; ++i) x.PressKey("BackSpace");
+        x.PressKey("1");
+    }
+    Demonstrate(x, *main);
+    const auto plot = x.WaitForWindow(plotCaption, 10s);
+    Check(plot.has_value(), ("Demonstrate shows the plot window captioned " + plotCaption).c_str());
+    if (plot) {
+        std::this_thread::sleep_for(1500ms);
+        if (screenshot) ShootWindows(x, screenshot, *main, *plot);
+        // At gain 1 the first particle to stick lands next to the centre, on a centre line.
+        int coloured = 0;
+        for (auto [px, py] : {std::pair{394, 331}, {396, 331}, {395, 330}, {395, 332}}) {
+            const std::uint32_t c = x.ScreenPixel(plot->x + px, plot->y + py);
+            coloured += c != White && c != Black && c != Green;
+        }
+        Check(coloured > 0, "at gains 1 the cluster grows round the centre");
+        x.Click(plot->x + 100, plot->y + 600, 3);
+    } else {
+        x.Click(main->x + 261, main->y + 96, 3);
+    }
+    x.PressKey("c");
+    const int status = WaitForExit(child, 10s);
+    Check(status == 0, "Close ends the program with result 0");
+    if (status < 0) ::kill(child, SIGKILL);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,13 +172,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
-        ::execl(argv[1], argv[1], "--seed", seed.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t child = StartKelvane(argv[1], seed, {}, errors);
 
     const auto main = x.WaitForWindow("Kelvane", 15s);
     Check(main.has_value(), "the main window appears with the title Kelvane");
@@ -107,31 +182,14 @@ int main(int argc, char** argv) {
     }
     Check(!x.WaitForWindow("DLA演示", 100ms), "the plot window is hidden at start");
 
-    // The group "公共" sits at (241, 0) of the client area; below its buttons it is bare. A right
-    // click there opens the pop-up menu: DLA submenu, then Demonstrate by its access key.
-    x.Click(main->x + 261, main->y + 96, 3);
-    x.PressKey("Down");
-    x.PressKey("Down");
-    x.PressKey("Right");
-    x.PressKey("d");
+    Demonstrate(x, *main);
 
     const auto plot = x.WaitForWindow("DLA演示", 10s);
     Check(plot.has_value(), "Demonstrate shows the plot window captioned DLA演示");
     if (plot) {
         // At the default speed the 2000 particles take a few seconds; the frame and the first
         // particles are there long before.
-        std::this_thread::sleep_for(1500ms);
-        // A picture of both windows during the run, for the README: a PNG of the part of the
-        // screen they cover, with a margin.
-        if (const char* shot = std::getenv("KELVANE_SCREENSHOT"); shot) {
-            const int left = std::min(main->x, plot->x) - 8, top = std::min(main->y, plot->y) - 8;
-            const int right = std::max(main->x + main->width, plot->x + plot->width) + 8;
-            const int bottom = std::max(main->y + main->height, plot->y + plot->height) + 8;
-            Check(x.SaveScreen(shot, std::max(0, left), std::max(0, top), right - std::max(0, left),
-                               bottom - std::max(0, top)),
-                  "the screenshot is written");
-        }
-        std::this_thread::sleep_for(1500ms);
+        std::this_thread::sleep_for(3000ms);
         auto at = [&](int px, int py) { return x.ScreenPixel(plot->x + px, plot->y + py); };
         Check(plot->width == 810 && plot->height == 683, "the plot image is 810 x 683");
         Check(at(10, 10) == Black && at(400, 10) == Black && at(790, 300) == Black &&
@@ -194,6 +252,13 @@ int main(int argc, char** argv) {
     const int status = WaitForExit(child, 10s);
     Check(status == 0, "Exit ends the program with result 0");
     if (status < 0) ::kill(child, SIGKILL);
+
+    // The English windows: the same access keys, an English plot caption.
+    GrowAtGainOne(x, argv[1], seed, {"--lang", "en"}, "DLA Demo", errors,
+                  std::getenv("KELVANE_SCREENSHOT_EN"));
+    // The README's picture of the Chinese windows while a cluster grows.
+    if (const char* shot = std::getenv("KELVANE_SCREENSHOT"); shot)
+        GrowAtGainOne(x, argv[1], seed, {}, "DLA演示", errors, shot);
     std::remove(errors.c_str());
     std::remove(expected.c_str());
     ::rmdir(folder);

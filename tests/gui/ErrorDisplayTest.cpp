@@ -8,6 +8,7 @@
 
 #include "ErrorDisplay.h"
 #include "Exception.h"
+#include "Language.h"
 #include "ModalAnswerer.h"
 
 using namespace kelvane::gui;
@@ -51,6 +52,8 @@ class ErrorDisplayTest : public QObject {
     void box();
     void escapingErrors_data();
     void escapingErrors();
+    void runMessagesInBothLanguages_data();
+    void runMessagesInBothLanguages();
 };
 
 void ErrorDisplayTest::box_data() {
@@ -104,6 +107,49 @@ void ErrorDisplayTest::escapingErrors() {
     QFETCH(QString, shown);
     const Shown result = showAndRead([&] { guarded(nullptr, handler); });
     QCOMPARE(result.box, shown);
+}
+
+void ErrorDisplayTest::runMessagesInBothLanguages_data() {
+    using kelvane::Exception;
+    using kelvane::MessageId;
+    using Make = std::function<Exception()>;
+    QTest::addColumn<Make>("error");
+    QTest::addColumn<QString>("chinese");
+    QTest::addColumn<QString>("english");
+    // A path and a text that hold place markers of their own must come through as they are.
+    QTest::newRow("bad number") << Make([] {
+        return Exception(MessageId::BadNumber, {"/tmp/a%2b.txt", "3", "x%1"});
+    }) << QStringLiteral("数据文件 /tmp/a%2b.txt 第 3 行的 'x%1' 不是数字.")
+                                << QStringLiteral(
+                                       "Data file /tmp/a%2b.txt, line 3: 'x%1' is not a number.");
+    QTest::newRow("bad number, Chinese path")
+        << Make([] {
+               return Exception(MessageId::BadNumber, {"/tmp/数据.txt", "12", "1e"});
+           })
+        << QStringLiteral("数据文件 /tmp/数据.txt 第 12 行的 '1e' 不是数字.")
+        << QStringLiteral("Data file /tmp/数据.txt, line 12: '1e' is not a number.");
+    QTest::newRow("edge too small")
+        << Make([] { return Exception(MessageId::EdgeTooSmall, {"-1"}); })
+        << QStringLiteral("边分割必须至少为 2, '-1' 太小.")
+        << QStringLiteral("The edge must be at least 2; '-1' is too small.");
+    // The class library's messages read the same in both.
+    QTest::newRow("class library")
+        << Make([] { return Exception("'1.5' is not a valid integer value"); })
+        << QStringLiteral("'1.5' is not a valid integer value")
+        << QStringLiteral("'1.5' is not a valid integer value");
+}
+
+void ErrorDisplayTest::runMessagesInBothLanguages() {
+    QFETCH(std::function<kelvane::Exception()>, error);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    const kelvane::Exception e = error();
+    QVERIFY(useLanguage(Language::Chinese));
+    QCOMPARE(messageText(e), chinese);
+    // The Chinese is the core's own wording, which kelvane-render prints.
+    QCOMPARE(messageText(e), QString::fromUtf8(e.what()));
+    QVERIFY(useLanguage(Language::English));
+    QCOMPARE(messageText(e), english);
 }
 
 QTEST_MAIN(ErrorDisplayTest)

@@ -15,8 +15,8 @@
 #include <csignal>
 #include <optional>
 
-#include "MainWindow.h"
 #include "GifFrames.h"
+#include "MainWindow.h"
 #include "ModalAnswerer.h"
 #include "PlotImage.h"
 #include "PlotWindow.h"
@@ -143,9 +143,9 @@ void ExportTest::formatFollowsTheType_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QByteArray>("start");
-    const QString jpeg = SavePictureDialog::JpegFilter;
-    const QString bmp = SavePictureDialog::BmpFilter;
-    const QString png = SavePictureDialog::PngFilter;
+    const QString jpeg = SavePictureDialog::jpegFilter();
+    const QString bmp = SavePictureDialog::bmpFilter();
+    const QString png = SavePictureDialog::pngFilter();
     QTest::newRow("bitmaps named .jpg") << bmp << "a.jpg"
                                         << "a.jpg" << BmpStart;
     QTest::newRow("jpeg named .bmp") << jpeg << "a.bmp"
@@ -159,7 +159,7 @@ void ExportTest::formatFollowsTheType_data() {
                                     << "a.jpg" << PngStart;
     QTest::newRow("png, no extension") << png << "a"
                                        << "a.jpg" << PngStart;
-    QTest::newRow("gif animation named .png") << SavePictureDialog::GifFilter << "a.png"
+    QTest::newRow("gif animation named .png") << SavePictureDialog::gifFilter() << "a.png"
                                               << "a.png" << GifStart;
 }
 
@@ -198,22 +198,23 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
         mainWindow().xySaveAction->trigger();
     };
 
-    save(QStringLiteral("first.bmp"), SavePictureDialog::BmpFilter);
-    QCOMPARE(openedTypes, (QStringList{SavePictureDialog::JpegFilter, SavePictureDialog::BmpFilter,
-                                       SavePictureDialog::PngFilter, SavePictureDialog::GifFilter}));
-    QCOMPARE(openedType, SavePictureDialog::JpegFilter);
+    save(QStringLiteral("first.bmp"), SavePictureDialog::bmpFilter());
+    QCOMPARE(openedTypes,
+             (QStringList{SavePictureDialog::jpegFilter(), SavePictureDialog::bmpFilter(),
+                          SavePictureDialog::pngFilter(), SavePictureDialog::gifFilter()}));
+    QCOMPARE(openedType, SavePictureDialog::jpegFilter());
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
 
     // The second save opens with the first one's type and name, and a name without an
     // extension takes the extension of that type.
     save(QStringLiteral("second"), QString());
-    QCOMPARE(openedType, SavePictureDialog::BmpFilter);
+    QCOMPARE(openedType, SavePictureDialog::bmpFilter());
     QCOMPARE(openedName, pathOf(QStringLiteral("first.bmp")));
     QCOMPARE(openedSuffix, QStringLiteral("bmp"));
     QVERIFY(head(pathOf(QStringLiteral("second.bmp"))).startsWith(BmpStart));
 
     // The default extension is the previous save's: a JPEG chosen now still gets ".bmp".
-    save(QStringLiteral("third"), SavePictureDialog::JpegFilter);
+    save(QStringLiteral("third"), SavePictureDialog::jpegFilter());
     QVERIFY(head(pathOf(QStringLiteral("third.bmp"))).startsWith(JpegStart));
 
     answer.then([&](QWidget* w) {
@@ -221,20 +222,20 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
         ModalAnswerer::reject()(w);
     });
     mainWindow().dlaSaveAction->trigger();
-    QCOMPARE(openedType, SavePictureDialog::JpegFilter);
+    QCOMPARE(openedType, SavePictureDialog::jpegFilter());
     QCOMPARE(openedSuffix, QStringLiteral("jpg"));
 
     // PNG the same way: the type decides, and its extension is the next save's default.
-    save(QStringLiteral("fourth"), SavePictureDialog::PngFilter);
+    save(QStringLiteral("fourth"), SavePictureDialog::pngFilter());
     QVERIFY(head(pathOf(QStringLiteral("fourth.jpg"))).startsWith(PngStart));
     save(QStringLiteral("fifth"), QString());
-    QCOMPARE(openedType, SavePictureDialog::PngFilter);
+    QCOMPARE(openedType, SavePictureDialog::pngFilter());
     QCOMPARE(openedSuffix, QStringLiteral("png"));
     QVERIFY(head(pathOf(QStringLiteral("fifth.png"))).startsWith(PngStart));
-    save(QStringLiteral("sixth"), SavePictureDialog::GifFilter);
+    save(QStringLiteral("sixth"), SavePictureDialog::gifFilter());
     QVERIFY(head(pathOf(QStringLiteral("sixth.png"))).startsWith(GifStart));
     save(QStringLiteral("seventh"), QString());
-    QCOMPARE(openedType, SavePictureDialog::GifFilter);
+    QCOMPARE(openedType, SavePictureDialog::gifFilter());
     QCOMPARE(openedSuffix, QStringLiteral("gif"));
     QVERIFY(head(pathOf(QStringLiteral("seventh.gif"))).startsWith(GifStart));
     QVERIFY(answer.allAnswered());
@@ -311,11 +312,11 @@ void ExportTest::failedSaveLeavesTheTarget_data() {
     QTest::addColumn<QString>("shown");
     const QString writeError = QStringLiteral("Kelvane|Stream write error.");
     QTest::newRow("disk full, over a JPEG")
-        << "picture.jpg" << SavePictureDialog::JpegFilter << true << writeError;
+        << "picture.jpg" << SavePictureDialog::jpegFilter() << true << writeError;
     QTest::newRow("disk full, over a bitmap")
-        << "picture.bmp" << SavePictureDialog::BmpFilter << true << writeError;
+        << "picture.bmp" << SavePictureDialog::bmpFilter() << true << writeError;
     // A FIFO is no picture file: it is neither written nor replaced by one.
-    QTest::newRow("FIFO") << "pipe.jpg" << SavePictureDialog::JpegFilter << false
+    QTest::newRow("FIFO") << "pipe.jpg" << SavePictureDialog::jpegFilter() << false
                           << "Kelvane|Cannot create file %1.";
 }
 
@@ -392,12 +393,13 @@ void ExportTest::animationOfTheRunOnScreen() {
 
     const QString path = pathOf(QStringLiteral("growth.gif"));
     ModalAnswerer answer;
-    answer.then(ModalAnswerer::acceptFileName(path, SavePictureDialog::GifFilter));
+    answer.then(ModalAnswerer::acceptFileName(path, SavePictureDialog::gifFilter()));
     answer.then(ModalAnswerer::press(QMessageBox::Yes));
     form.saveButton->click();
     QVERIFY(answer.allAnswered());
 
-    const auto gif = kelvane::testing::DecodeGifAnimationFile(QFile::encodeName(path).toStdString());
+    const auto gif =
+        kelvane::testing::DecodeGifAnimationFile(QFile::encodeName(path).toStdString());
     QCOMPARE(gif.width, raster.Width());
     QCOMPARE(gif.height, raster.Height());
     // The framed plot, then one frame a colour block: the first block has 99 points, the others

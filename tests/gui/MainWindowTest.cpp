@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -68,6 +69,8 @@ class MainWindowTest : public QObject {
     void popupMenuItems();
     void popupMenuOpensOn_data();
     void popupMenuOpensOn();
+    void accessKeysInBothLanguages_data();
+    void accessKeysInBothLanguages();
 
   private:
     MainWindow& mainWindow() { return windows_->mainWindow(); }
@@ -264,6 +267,32 @@ void MainWindowTest::popupMenuOpensOn() {
     QApplication::sendEvent(source, &click);
     QCOMPARE(mainWindow().popupMenu->isVisible(), opens);
     mainWindow().popupMenu->hide();
+}
+
+void MainWindowTest::accessKeysInBothLanguages_data() {
+    QTest::addColumn<Language>("language");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    const std::pair<const char*, const char*> keys[] = {
+        {"N1", "Alt+O"}, {"N2", "Alt+P"}, {"N3", "Alt+S"}, {"D1", "Alt+D"},
+        {"S1", "Alt+S"}, {"N4", "Alt+H"}, {"N5", "Alt+C"}, {"N6", ""},
+        {"N7", ""},      {"N8", ""},      {"N9", ""},
+    };
+    for (const auto& [language, tag] :
+         {std::pair{Language::Chinese, "zh"}, std::pair{Language::English, "en"}})
+        for (const auto& [item, key] : keys)
+            QTest::addRow("%s %s", tag, item) << language << item << key;
+}
+
+// The menu's access keys are on the same commands whatever the language.
+void MainWindowTest::accessKeysInBothLanguages() {
+    QFETCH(Language, language);
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    const TestWindows windows(language);
+    const auto* action = windows.mainWindow().findChild<QAction*>(item);
+    QVERIFY(action);
+    QCOMPARE(QKeySequence::mnemonic(action->text()).toString(), key);
 }
 
 QTEST_MAIN(MainWindowTest)

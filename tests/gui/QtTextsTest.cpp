@@ -1,5 +1,6 @@
 // Qt's own texts in the program's language: the buttons of the error box and of the save
-// dialog are Chinese when Qt's Chinese translation is installed, whatever the system language.
+// dialog are Chinese when Qt's Chinese translation is installed, whatever the system language,
+// and English again in the English windows.
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@ class QtTextsTest : public QObject {
     void initTestCase();
     void errorBoxButton();
     void saveDialogButtons();
+    void englishAfterChinese();
 };
 
 void QtTextsTest::initTestCase() {
@@ -62,6 +64,20 @@ void QtTextsTest::saveDialogButtons() {
     windows.mainWindow().saveDialog().askFileName();
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")}));
+}
+
+// The English windows leave Qt's texts as Qt has them, whatever was asked for before.
+void QtTextsTest::englishAfterChinese() {
+    QVERIFY(useQtTexts(Language::English));
+    QString button;
+    ModalAnswerer answer;
+    answer.then([&button](QWidget* w) {
+        if (auto* box = qobject_cast<QMessageBox*>(w)) button = box->buttons().value(0)->text();
+        ModalAnswerer::reject()(w);
+    });
+    showErrorMessage(QStringLiteral("Stream write error"));
+    QCOMPARE(button, QStringLiteral("OK"));
+    QVERIFY(useQtTexts(Language::Chinese));
 }
 
 QTEST_MAIN(QtTextsTest)

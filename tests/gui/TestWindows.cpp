@@ -16,6 +16,17 @@
 
 namespace kelvane::gui::testing {
 
+namespace {
+
+std::unique_ptr<WindowSet> windowsIn(Language language) {
+    if (!useLanguage(language)) qFatal("the built-in Chinese translation does not load");
+    return std::make_unique<WindowSet>();
+}
+
+}  // namespace
+
+TestWindows::TestWindows(Language language) : windows_(windowsIn(language)) {}
+
 void TestWindows::setDlaFields(const QString& particles, const QString& speed,
                                const QString& edgeCells) {
     MainWindow& form = mainWindow();

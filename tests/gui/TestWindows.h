@@ -8,15 +8,16 @@
 
 class QWidget;
 
+#include "Language.h"
 #include "WindowSet.h"
 
 namespace kelvane::gui::testing {
 
-// A fresh set of the three windows for one test; destroyed with it, so no window outlives
-// the test.
+// A fresh set of the three windows for one test, in Chinese unless asked otherwise; destroyed
+// with it, so no window outlives the test.
 class TestWindows {
   public:
-    TestWindows() : windows_(std::make_unique<WindowSet>()) {}
+    explicit TestWindows(Language language = Language::Chinese);
 
     MainWindow& mainWindow() const { return windows_->mainWindow(); }
     PlotWindow& plotWindow() const { return windows_->plotWindow(); }

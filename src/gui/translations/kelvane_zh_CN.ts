@@ -1,0 +1,282 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>AboutBoxForm</name>
+    <message>
+        <source>Help</source>
+        <translation>说明</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowForm</name>
+    <message>
+        <source>XY Plot</source>
+        <translation>XY数据描点</translation>
+    </message>
+    <message>
+        <source>Data file</source>
+        <translation>数据文件</translation>
+    </message>
+    <message>
+        <source>Path of the raw data</source>
+        <translation>原始数据路径</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>原点位置</translation>
+    </message>
+    <message>
+        <source>Mid</source>
+        <translation>中心</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>绘图</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>DLA Demo</source>
+        <translation>DLA演示</translation>
+    </message>
+    <message>
+        <source>Pts</source>
+        <translation>点数</translation>
+    </message>
+    <message>
+        <source>Edge</source>
+        <translation>边分割</translation>
+    </message>
+    <message>
+        <source>Steps</source>
+        <translation>步长</translation>
+    </message>
+    <message>
+        <source>Demo</source>
+        <translation>演示</translation>
+    </message>
+    <message>
+        <source>DLA demo: 1 to 40000 points, 100000 steps</source>
+        <translation>DLA演示：点数1－40000之间，步数100000</translation>
+    </message>
+    <message>
+        <source>Common</source>
+        <translation>公共</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>图像输出</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>The larger the number, the faster the points appear</source>
+        <translation>数字越大，产生的速度越快</translation>
+    </message>
+    <message>
+        <source>X gain</source>
+        <translation> X增益</translation>
+    </message>
+    <message>
+        <source>Y gain</source>
+        <translation> Y增益</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>说明</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Plain</source>
+        <translation>无中线</translation>
+    </message>
+</context>
+<context>
+    <name>RunMessage</name>
+    <message>
+        <source>Data file %1, line %2: &apos;%3&apos; is not a number.</source>
+        <translation>数据文件 %1 第 %2 行的 &apos;%3&apos; 不是数字.</translation>
+    </message>
+    <message>
+        <source>The edge must be at least 2; &apos;%1&apos; is too small.</source>
+        <translation>边分割必须至少为 2, &apos;%1&apos; 太小.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowRunHost</name>
+    <message>
+        <source>XY Plot</source>
+        <translation>XY数据描点</translation>
+    </message>
+    <message>
+        <source>DLA Demo</source>
+        <translation>DLA演示</translation>
+    </message>
+    <message>
+        <source>Seed %1</source>
+        <translation>种子 %1</translation>
+    </message>
+    <message>
+        <source>XY plot of %1</source>
+        <translation>XY数据描点：%1</translation>
+    </message>
+    <message>
+        <source>DLA cluster, %1 particles, seed %2</source>
+        <translation>DLA团簇，%1 个粒子，种子 %2</translation>
+    </message>
+</context>
+<context>
+    <name>kelvane::gui::AboutBox</name>
+    <message>
+        <source>Notes:</source>
+        <translation>说明：</translation>
+    </message>
+    <message>
+        <source>2. DLA demonstration:</source>
+        <translation>2、DLA演示：</translation>
+    </message>
+    <message>
+        <source>The Kelvane team</source>
+        <translation>Kelvane 开发组</translation>
+    </message>
+    <message>
+        <source>December 2026</source>
+        <translation>2026年12月</translation>
+    </message>
+    <message>
+        <source>kelvane@example.com</source>
+        <translation>kelvane@example.com</translation>
+    </message>
+    <message>
+        <source>https://example.org/kelvane/</source>
+        <translation>https://example.org/kelvane/</translation>
+    </message>
+    <message>
+        <source>Made for the computational physics course.</source>
+        <translation>此程序为计算物理课设计。</translation>
+    </message>
+    <message>
+        <source>A colour per hundred points; set the speed and XY scaling.</source>
+        <translation>每一百个点用一种颜色显示，可以控制显示速度以及XY缩放。</translation>
+    </message>
+    <message>
+        <source>1. Plots files strictly in two columns, x then y:</source>
+        <translation>1、用于对严格按照下列格式的文件做图，也就是xy排为两列的</translation>
+    </message>
+    <message>
+        <source>Its own random walk makes the points one by one; thanks to the course&apos;s notes on the DLA model.</source>
+        <translation>数据点由程序自带的随机行走模拟逐个生成，感谢课程的DLA模型讲义。</translation>
+    </message>
+    <message>
+        <source>4. Computational physics is fun; write your own programs!</source>
+        <translation>4、计算物理是这么好玩，希望大家多自己编程。</translation>
+    </message>
+    <message>
+        <source>5. The program still has defects; use it at your own risk.</source>
+        <translation>5、程序还存在缺陷，一切后果，盖不负责。</translation>
+    </message>
+    <message>
+        <source>3. Floats become integers: X=0 or Y=0 may seem unreachable</source>
+        <translation>3、因为浮点数转整数，造成了表面上无法达到X=0或者Y=0的状态</translation>
+    </message>
+</context>
+<context>
+    <name>kelvane::gui::MainWindow</name>
+    <message>
+        <source>XY Plot</source>
+        <translation>XY数据描点</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Plot</source>
+        <translation>绘图(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>输出(&amp;S)</translation>
+    </message>
+    <message>
+        <source>DLA Demo</source>
+        <translation>DLA演示</translation>
+    </message>
+    <message>
+        <source>&amp;Demo</source>
+        <translation>演示(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>说明(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Hide Plot Window</source>
+        <translation>关闭绘图窗口</translation>
+    </message>
+</context>
+<context>
+    <name>kelvane::gui::PlotWindow</name>
+    <message>
+        <source>XY Scatter Plot</source>
+        <translation>XY散点图</translation>
+    </message>
+    <message>
+        <source>Empty plot</source>
+        <translation>空白绘图</translation>
+    </message>
+</context>
+<context>
+    <name>kelvane::gui::SavePictureDialog</name>
+    <message>
+        <source>JPEG Image File (*.jpg)</source>
+        <translation>JPEG Image File (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Bitmaps (*.bmp)</translation>
+    </message>
+    <message>
+        <source>PNG Image File (*.png)</source>
+        <translation>PNG Image File (*.png)</translation>
+    </message>
+    <message>
+        <source>GIF Animation (*.gif)</source>
+        <translation>GIF Animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.
+Create the file?</source>
+        <translation>%1 不存在。
+要创建这个文件吗？</translation>
+    </message>
+</context>
+</TS>
