@@ -71,6 +71,10 @@ void RemoveFile(const std::string& path);
 
 // --- The rest ---
 
+// A monotonic clock in milliseconds, a few milliseconds fine: it costs a few nanoseconds, where
+// a precise clock costs as much as drawing a point.
+std::int64_t CoarseMilliseconds();
+
 // Memory the system can hand out now without pushing others out, else its physical memory;
 // 0 when it cannot be told.
 std::uint64_t AvailableMemoryBytes();

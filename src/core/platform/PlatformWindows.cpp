@@ -120,11 +120,15 @@ bool Connected(Input& input, DWORD timeoutMs) {
     return true;
 }
 
-// Bytes waiting in a pipe, or -1 once its writer has gone (or on an error).
+constexpr long long WriterGone = -1;
+constexpr long long CannotTell = -2;
+
+// Bytes waiting in a pipe; WriterGone once its writer has gone (or on an error), CannotTell for a
+// pipe that cannot be looked into (Wine's stand-in for a Unix pipe), whose reads then wait.
 long long PipeBytesWaiting(HANDLE pipe) {
     DWORD waiting = 0;
-    if (!::PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) return -1;
-    return waiting;
+    if (::PeekNamedPipe(pipe, nullptr, 0, nullptr, &waiting, nullptr)) return waiting;
+    return ::GetLastError() == ERROR_NOT_SUPPORTED ? CannotTell : WriterGone;
 }
 
 }  // namespace
@@ -176,9 +180,9 @@ ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_
             [[fallthrough]];
         case InputKind::Pipe: {
             const long long waiting = PipeBytesWaiting(input.handle);
-            if (waiting < 0) return ReadOutcome::End;
+            if (waiting == WriterGone) return ReadOutcome::End;
             if (waiting == 0) return ReadOutcome::NoDataYet;
-            want = static_cast<DWORD>(std::min<long long>(want, waiting));
+            if (waiting > 0) want = static_cast<DWORD>(std::min<long long>(want, waiting));
             break;
         }
         case InputKind::Console:
@@ -267,9 +271,13 @@ bool FlushToDisk(FileHandle file) { return ::FlushFileBuffers(HandleOf(file)) !=
 bool CloseWritten(FileHandle file) { return ::CloseHandle(HandleOf(file)) != 0; }
 
 bool ReplaceWith(const std::string& from, const std::string& to) {
-    // One step, and on the disk before it returns. A target that another program holds open, or
-    // that is read-only, is refused and stays as it was.
-    return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+    // One step, and on the disk before it returns. A target that another program holds open is
+    // refused and stays as it was; so is a read-only one, which Windows refuses too, said here
+    // for the systems that would replace it.
+    const std::wstring target = Wide(to);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    return ::MoveFileExW(Wide(from).c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
@@ -281,6 +289,8 @@ std::uint64_t AvailableMemoryBytes() {
     if (!::GlobalMemoryStatusEx(&status)) return 0;
     return status.ullAvailPhys;
 }
+
+std::int64_t CoarseMilliseconds() { return static_cast<std::int64_t>(::GetTickCount64()); }
 
 bool StandardErrorIsTerminal() {
     DWORD mode = 0;
