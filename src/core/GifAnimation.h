@@ -30,7 +30,8 @@ Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finishe
                          const AnimationOptions& options);
 
 // Encodes the animation and writes it to path as every picture is written: whole, or not at all.
-void SaveAnimation(const DrawingRecorder& recording, const Raster& finished, const std::string& path,
-                   const AnimationOptions& options, WriteFunction write = nullptr);
+void SaveAnimation(const DrawingRecorder& recording, const Raster& finished,
+                   const std::string& path, const AnimationOptions& options,
+                   WriteFunction write = nullptr);
 
 }  // namespace kelvane

@@ -1,9 +1,9 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <memory>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -108,8 +108,8 @@ class GifWriter {
         Check(result);
         if (!loop) return;
 
-        static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                                                  '2', '.', '0'};
+        static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                                  'P', 'E', '2', '.', '0'};
         static const GifByteType forever[] = {1, 0, 0};
         Check(EGifPutExtensionLeader(gif_.get(), APPLICATION_EXT_FUNC_CODE));
         Check(EGifPutExtensionBlock(gif_.get(), sizeof application, application));
@@ -139,14 +139,17 @@ class GifWriter {
 
     // What was written since the last call.
     Bytes TakeOutput() { return std::exchange(output_.data, {}); }
-    void Append(const Bytes& bytes) { output_.data.insert(output_.data.end(), bytes.begin(), bytes.end()); }
+    void Append(const Bytes& bytes) {
+        output_.data.insert(output_.data.end(), bytes.begin(), bytes.end());
+    }
 
     // Ends the file and returns all of it.
     Bytes Finish() {
         int error = 0;
         const int result = EGifCloseFile(gif_.release(), &error);
         if (output_.outOfMemory) throw Exception("Out of memory while expanding memory stream");
-        if (result == GIF_ERROR) throw Exception(std::string("GIF error: ") + GifErrorString(error));
+        if (result == GIF_ERROR)
+            throw Exception(std::string("GIF error: ") + GifErrorString(error));
         return std::move(output_.data);
     }
 
@@ -294,7 +297,11 @@ class CompressorThread {
 class FrameSequence {
   public:
     FrameSequence(GifWriter& file, int width, int height, const Palette& palette, int delayCs)
-        : file_(file), width_(width), height_(height), palette_(palette), delayCs_(delayCs),
+        : file_(file),
+          width_(width),
+          height_(height),
+          palette_(palette),
+          delayCs_(delayCs),
           local_(width, height, palette) {}
 
     void Add(Frame frame) {
@@ -411,8 +418,8 @@ Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finishe
     return file.Finish();
 }
 
-void SaveAnimation(const DrawingRecorder& recording, const Raster& finished, const std::string& path,
-                   const AnimationOptions& options, WriteFunction write) {
+void SaveAnimation(const DrawingRecorder& recording, const Raster& finished,
+                   const std::string& path, const AnimationOptions& options, WriteFunction write) {
     WriteFileReplacing(path, EncodeGifAnimation(recording, finished, options), write);
 }
 

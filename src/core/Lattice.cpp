@@ -8,7 +8,6 @@
 
 namespace kelvane {
 
-
 std::uint64_t Lattice::BytesNeeded(std::int32_t edgeCells) {
     const std::uint64_t side = 2 * static_cast<std::uint64_t>(edgeCells) + 1;
     const std::uint64_t cells = side * side;  // side < 2^33, so this cannot wrap

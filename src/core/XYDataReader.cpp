@@ -54,7 +54,8 @@ bool XYDataReader::Refill() {
                                                 RawMax - scanCarry_.size()));
     for (;;) {
         std::size_t n = 0;
-        const platform::ReadOutcome outcome = platform::ReadSome(file_, buffer_.data(), BufferSize, n);
+        const platform::ReadOutcome outcome =
+            platform::ReadSome(file_, buffer_.data(), BufferSize, n);
         // Someone else's read took what the wait saw coming.
         if (outcome == platform::ReadOutcome::NoDataYet && stream_) {
             if (!AwaitData()) {

@@ -3,8 +3,8 @@
 #include "DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
-#include "platform/Platform.h"
 #include "XYDataReader.h"
+#include "platform/Platform.h"
 
 namespace kelvane {
 

@@ -31,7 +31,8 @@ QString kaiFamily() {
 
 QString songFamily() {
 #ifdef Q_OS_WIN
-    static const QString family = firstInstalled({QStringLiteral("宋体"), QStringLiteral("SimSun")});
+    static const QString family =
+        firstInstalled({QStringLiteral("宋体"), QStringLiteral("SimSun")});
     return family;
 #else
     return QStringLiteral("AR PL UMing CN");

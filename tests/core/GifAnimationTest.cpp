@@ -49,7 +49,8 @@ std::vector<std::size_t> BlockEnds(const std::vector<DrawnPoint>& points, int ev
     std::vector<std::size_t> ends;
     for (std::size_t i = 1; i <= points.size(); ++i) {
         const bool last = i == points.size();
-        if (every > 0 ? (i % every == 0 || last) : (last || points[i].colour != points[i - 1].colour))
+        if (every > 0 ? (i % every == 0 || last)
+                      : (last || points[i].colour != points[i - 1].colour))
             ends.push_back(i);
     }
     return ends;
@@ -96,7 +97,8 @@ class GifAnimationTest : public ::testing::Test {
 TEST_F(GifAnimationTest, ADlaRunPlaysOneColourBlockAFrameAndEndsOnTheFinishedPicture) {
     DlaRun(host, vars).Run();
     ASSERT_EQ(recorder.PointCount(), 350u);
-    const GifAnimationData gif = DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), {}));
+    const GifAnimationData gif =
+        DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), {}));
     // The first colour block has 99 particles, since the count starts at 1: 99, 100, 100, 51.
     ASSERT_EQ(gif.frames.size(), 5u);
     ExpectFramesFollowThePoints(recorder, host.Canvas(), gif, 0);
@@ -111,12 +113,11 @@ TEST_F(GifAnimationTest, ADlaRunPlaysOneColourBlockAFrameAndEndsOnTheFinishedPic
 
 TEST_F(GifAnimationTest, FrameEveryAndFpsChooseTheFramesAndTheirDelay) {
     DlaRun(host, vars).Run();
-    const GifAnimationData gif =
-        DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), {.FrameEvery = 40, .FramesPerSecond = 4}));
+    const GifAnimationData gif = DecodeGifAnimation(
+        EncodeGifAnimation(recorder, host.Canvas(), {.FrameEvery = 40, .FramesPerSecond = 4}));
     EXPECT_EQ(gif.frames.size(), 1u + 9u);  // 350 points in frames of 40
     ExpectFramesFollowThePoints(recorder, host.Canvas(), gif, 40);
     EXPECT_EQ(gif.frames[1].delayCs, 25);
-
 }
 
 TEST_F(GifAnimationTest, AnXYPlotRecordsOnlyThePointsInsideTheRaster) {
@@ -129,7 +130,8 @@ TEST_F(GifAnimationTest, AnXYPlotRecordsOnlyThePointsInsideTheRaster) {
     // x from -12.5 to 12.4 at 40 pixels a unit: the points beyond about 10 leave the raster.
     EXPECT_LT(recorder.PointCount(), 250u);
     EXPECT_GT(recorder.PointCount(), 150u);
-    const GifAnimationData gif = DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), {}));
+    const GifAnimationData gif =
+        DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), {}));
     ExpectFramesFollowThePoints(recorder, host.Canvas(), gif, 0);
 }
 
@@ -173,7 +175,8 @@ TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {
     auto failingWrite = [](platform::FileHandle, const void*, std::size_t) -> std::int64_t {
         return -1;
     };
-    EXPECT_THROW(SaveAnimation(DrawingRecorder(), Raster(10, 10), path, {}, failingWrite), Exception);
+    EXPECT_THROW(SaveAnimation(DrawingRecorder(), Raster(10, 10), path, {}, failingWrite),
+                 Exception);
     EXPECT_EQ(testing::ReadWholeFile(path), "old");
     EXPECT_THROW(SaveAnimation(DrawingRecorder(), Raster(10, 10), dir.Path("none/x.gif"), {}),
                  Exception);

@@ -1,7 +1,6 @@
 // kelvane-render --animate as a user runs it: the animation's last frame is the still picture
 // written beside it, and a target that cannot be written fails cleanly, leaving no file.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -48,11 +47,13 @@ std::vector<std::uint32_t> BmpScreen(const std::string& path, int width, int hei
 TEST(RenderAnimation, TheLastFrameIsTheStillPicture) {
     TempDir dir;
     std::string data;
-    for (int i = 0; i < 450; ++i) data += std::to_string(i % 90 * 0.1) + ' ' + std::to_string(i * 0.01) + '\n';
+    for (int i = 0; i < 450; ++i)
+        data += std::to_string(i % 90 * 0.1) + ' ' + std::to_string(i * 0.01) + '\n';
     const std::string dataFile = dir.Write("data.txt", data);
     const std::vector<std::vector<std::string>> runs = {
         {"dla", "--seed", "5", "--particles", "300", "--edge", "30"},
-        {"dla", "--seed", "6", "--particles", "300", "--edge", "30", "--xgain", "3", "--frame-every", "7"},
+        {"dla", "--seed", "6", "--particles", "300", "--edge", "30", "--xgain", "3",
+         "--frame-every", "7"},
         {"xy", dataFile, "--origin", "lower-left", "--xgain", "50", "--ygain", "60"},
     };
     for (std::vector<std::string> args : runs) {
@@ -82,12 +83,16 @@ TEST(RenderAnimation, ATargetThatCannotBeWrittenFailsAndLeavesNoFile) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {dir.Path("folder.gif"), "kelvane-render: Cannot create file " + dir.Path("folder.gif") + "\n"},
-        {dir.Path("missing/g.gif"), "kelvane-render: Cannot create file " + dir.Path("missing/g.gif") + "\n"},
+        {dir.Path("folder.gif"),
+         "kelvane-render: Cannot create file " + dir.Path("folder.gif") + "\n"},
+        {dir.Path("missing/g.gif"),
+         "kelvane-render: Cannot create file " + dir.Path("missing/g.gif") + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        EXPECT_EQ(Render(dir, {"dla", "--seed", "1", "--particles", "50", "--edge", "20", "--animate", c.target}), 1);
+        EXPECT_EQ(Render(dir, {"dla", "--seed", "1", "--particles", "50", "--edge", "20",
+                               "--animate", c.target}),
+                  1);
         const std::string log = ReadWholeFile(dir.Path("log"));
         EXPECT_TRUE(log.ends_with(c.message)) << log;
     }

@@ -73,8 +73,8 @@ std::filesystem::path FromUtf8(const std::string& path) {
 TempDir::TempDir() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("kelvane-test-" + std::to_string(random()));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("kelvane-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(dir)) {
             const std::u8string name = dir.generic_u8string();
             dir_.assign(name.begin(), name.end());

@@ -54,7 +54,8 @@ GifAnimationData DecodeGifAnimation(const std::vector<unsigned char>& data) {
         for (int e = 0; e < image.ExtensionBlockCount; ++e) {
             const ExtensionBlock& block = image.ExtensionBlocks[e];
             if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
-                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < image.ExtensionBlockCount) {
+                std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 &&
+                e + 1 < image.ExtensionBlockCount) {
                 const ExtensionBlock& sub = image.ExtensionBlocks[e + 1];
                 if (sub.ByteCount >= 3 && sub.Bytes[0] == 1)
                     result.loopCount = sub.Bytes[1] | (sub.Bytes[2] << 8);
@@ -88,8 +89,7 @@ GifAnimationData DecodeGifAnimation(const std::vector<unsigned char>& data) {
 GifAnimationData DecodeGifAnimationFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot open " + path);
-    return DecodeGifAnimation(
-        std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {}));
+    return DecodeGifAnimation(std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {}));
 }
 
 }  // namespace kelvane::testing

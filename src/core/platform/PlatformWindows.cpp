@@ -22,10 +22,11 @@ namespace {
 
 std::wstring Wide(const std::string& text) {
     if (text.empty()) return {};
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          size);
     return wide;
 }
 
@@ -138,8 +139,8 @@ InputFile OpenInput(const std::string& path) {
     if (path == StandardInputPath()) {
         HANDLE own = ::GetStdHandle(STD_INPUT_HANDLE);
         if (own == nullptr || own == INVALID_HANDLE_VALUE ||
-            !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &input->handle,
-                               0, FALSE, DUPLICATE_SAME_ACCESS))
+            !::DuplicateHandle(::GetCurrentProcess(), own, ::GetCurrentProcess(), &input->handle, 0,
+                               FALSE, DUPLICATE_SAME_ACCESS))
             return {};
         input->kind = KindOfHandle(input->handle);
     } else {
@@ -186,7 +187,8 @@ ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_
             break;
         }
         case InputKind::Console:
-            if (::WaitForSingleObject(input.handle, 0) != WAIT_OBJECT_0) return ReadOutcome::NoDataYet;
+            if (::WaitForSingleObject(input.handle, 0) != WAIT_OBJECT_0)
+                return ReadOutcome::NoDataYet;
             break;
         case InputKind::Disk:
             break;
@@ -216,7 +218,8 @@ bool WaitForData(FileHandle file, int timeoutMs) {
         case InputKind::Disk:
             return true;
         case InputKind::Console:
-            return ::WaitForSingleObject(input.handle, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+            return ::WaitForSingleObject(input.handle, static_cast<DWORD>(timeoutMs)) ==
+                   WAIT_OBJECT_0;
         case InputKind::PipeServer:
             if (!Connected(input, static_cast<DWORD>(timeoutMs))) return false;
             [[fallthrough]];
@@ -244,7 +247,8 @@ std::int64_t Write(FileHandle file, const void* data, std::size_t size) {
 
 PathKind KindOf(const std::string& path) {
     const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return IsPipePath(path) ? PathKind::Other : PathKind::Missing;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsPipePath(path) ? PathKind::Other : PathKind::Missing;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return PathKind::Other;
     return PathKind::RegularFile;
 }
@@ -276,7 +280,8 @@ bool ReplaceWith(const std::string& from, const std::string& to) {
     // for the systems that would replace it.
     const std::wstring target = Wide(to);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     return ::MoveFileExW(Wide(from).c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
