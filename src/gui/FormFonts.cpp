@@ -1,42 +1,32 @@
 #include "FormFonts.h"
 
+#include <QStringList>
 #ifdef Q_OS_WIN
 #include <QFontDatabase>
-#include <QStringList>
 #endif
 
 namespace kelvane::gui {
 
 namespace {
 
+// The names each face goes under, in the order tried. Windows has the forms' own faces, under
+// their Chinese names on Chinese systems and their English ones elsewhere; elsewhere one name,
+// so that nothing is searched.
 #ifdef Q_OS_WIN
-// Windows has the forms' own faces, under their Chinese names on Chinese systems and their
-// English ones elsewhere: the first one present, else the first for Qt's own fallback.
-QString firstInstalled(const QStringList& families) {
-    for (const QString& family : families)
-        if (QFontDatabase::hasFamily(family)) return family;
-    return families.first();
-}
+const QStringList KaiNames = {QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")};
+const QStringList SongNames = {QStringLiteral("宋体"), QStringLiteral("SimSun")};
+#else
+const QStringList KaiNames = {QStringLiteral("AR PL UKai CN")};
+const QStringList SongNames = {QStringLiteral("AR PL UMing CN")};
 #endif
 
-QString kaiFamily() {
+// The first name installed, else the first for Qt's own fallback.
+QString firstInstalled(const QStringList& names) {
 #ifdef Q_OS_WIN
-    static const QString family =
-        firstInstalled({QStringLiteral("楷体_GB2312"), QStringLiteral("KaiTi")});
-    return family;
-#else
-    return QStringLiteral("AR PL UKai CN");
+    for (const QString& name : names)
+        if (QFontDatabase::hasFamily(name)) return name;
 #endif
-}
-
-QString songFamily() {
-#ifdef Q_OS_WIN
-    static const QString family =
-        firstInstalled({QStringLiteral("宋体"), QStringLiteral("SimSun")});
-    return family;
-#else
-    return QStringLiteral("AR PL UMing CN");
-#endif
+    return names.first();
 }
 
 }  // namespace
@@ -46,8 +36,14 @@ QFont withPixelSize(QFont font, int pixelSize) {
     return font;
 }
 
-QFont kaiFont(int pixelSize) { return withPixelSize(QFont(kaiFamily()), pixelSize); }
+QFont kaiFont(int pixelSize) {
+    static const QString family = firstInstalled(KaiNames);
+    return withPixelSize(QFont(family), pixelSize);
+}
 
-QFont songFont(int pixelSize) { return withPixelSize(QFont(songFamily()), pixelSize); }
+QFont songFont(int pixelSize) {
+    static const QString family = firstInstalled(SongNames);
+    return withPixelSize(QFont(family), pixelSize);
+}
 
 }  // namespace kelvane::gui
