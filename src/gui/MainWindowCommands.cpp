@@ -80,7 +80,7 @@ void MainWindow::savePicture() {
     switch (type) {
         case FileType::GifAnimation:
             // The run on screen as it was drawn, also when it was stopped half-way.
-            SaveAnimation(image.drawing(), image.canvas(), path, AnimationOptions{});
+            SaveAnimation(image.runRecording(), image.canvas(), path, AnimationOptions{});
             return;
         case FileType::Bmp:
             SavePicture(image.canvas(), path, PictureFormat::Bmp);

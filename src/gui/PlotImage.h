@@ -29,9 +29,10 @@ class PlotImage : public QWidget {
     // The raster, made white at the image's size on first use and kept from then on.
     Raster& canvas();
     bool hasCanvas() const { return raster_.has_value(); }
-    // How the picture on the raster was drawn, point by point: what an animation of it is made
-    // from. Each run starts it anew.
-    DrawingRecorder& drawing() { return drawing_; }
+    // The recording of the last run: how the picture on the raster was drawn, point by point,
+    // what an animation of it is made from. Each run starts it anew.
+    DrawingRecorder& runRecording() { return runRecording_; }
+    const DrawingRecorder& runRecording() const { return runRecording_; }
 
     // Takes what the raster changed since the last call into the pending repaint, and
     // repaints it now if the last repaint is a frame ago, otherwise when that frame ends.
@@ -45,7 +46,7 @@ class PlotImage : public QWidget {
     void repaintPending();
 
     std::optional<Raster> raster_;
-    DrawingRecorder drawing_;
+    DrawingRecorder runRecording_;
     QImage image_;  // the raster's pixels, not a copy
     QRect pending_;
     QTimer frameEnd_;

@@ -71,7 +71,7 @@ int WindowRunHost::ImageHeight() const { return plotWindow_.image->height(); }
 
 Raster& WindowRunHost::Canvas() { return plotWindow_.image->canvas(); }
 
-DrawingRecorder* WindowRunHost::Recorder() { return &plotWindow_.image->drawing(); }
+DrawingRecorder* WindowRunHost::Recorder() { return &plotWindow_.image->runRecording(); }
 
 void WindowRunHost::SetRunControlsEnabled(bool enabled) {
     mainWindow_.setRunControlsEnabled(enabled);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,16 +33,54 @@ void Check(bool ok, const char* what) {
 
 constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Green = 0x008000;
 
-// The exit status of the child, or -1 if it has not ended within the timeout.
-int WaitForExit(pid_t child, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        std::this_thread::sleep_for(50ms);
+// Generous bounds: they fail only a program that hangs, never a slow machine.
+constexpr auto WindowTimeout = 60s;
+constexpr auto DrawingTimeout = 60s;
+constexpr auto MenuTimeout = 20s;
+
+// The program started for a test, in a process group of its own, ended with everything it
+// started however the test ends: a program left behind would hold the driver's output open.
+class StartedProgram {
+  public:
+    explicit StartedProgram(pid_t pid) : pid_(pid) {}
+    ~StartedProgram() { Kill(); }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    // The exit status, or -1 if it has not ended within the timeout.
+    int WaitForExit(std::chrono::milliseconds timeout) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                ::kill(-group_, SIGKILL);  // what it started and left
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
     }
-    return -1;
+    void Kill() {
+        if (group_ > 0) ::kill(-group_, SIGKILL);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+  private:
+    pid_t pid_;
+    pid_t group_ = pid_;
+};
+
+// Polls `ready` until it holds or the timeout passes; what it last said.
+template <typename Ready>
+bool WaitUntil(Ready ready, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
 }
 
 constexpr std::uint32_t Seed = 2718;
@@ -73,19 +112,24 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Starts the program with the seed and the options, its standard error into the file.
+// Starts the program with the seed and the options, its standard error into the file; its
+// standard input and output are not the driver's.
 pid_t StartKelvane(const char* program, const std::string& seed,
                    const std::vector<std::string>& options, const std::string& errors) {
     const pid_t child = ::fork();
     if (child == 0) {
+        ::setpgid(0, 0);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (!std::freopen(errors.c_str(), "w", stderr)) ::_exit(126);
+        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout) ||
+            !std::freopen(errors.c_str(), "w", stderr))
+            ::_exit(126);
         std::vector<const char*> arguments{program, "--seed", seed.c_str()};
         for (const std::string& option : options) arguments.push_back(option.c_str());
         arguments.push_back(nullptr);
         ::execv(program, const_cast<char* const*>(arguments.data()));
         ::_exit(127);
     }
+    if (child > 0) ::setpgid(child, child);  // also here, before anyone signals the group
     return child;
 }
 
@@ -93,7 +137,7 @@ pid_t StartKelvane(const char* program, const std::string& seed,
 // bare. A right click there opens the pop-up menu: DLA submenu, then Demonstrate by its access
 // key, the same in both languages.
 void Demonstrate(XDisplaySession& x, const XDisplaySession::Placement& main) {
-    x.Click(main.x + 261, main.y + 96, 3);
+    Check(x.OpenMenu(main.x + 261, main.y + 96, MenuTimeout), "the pop-up menu opens");
     x.PressKey("Down");
     x.PressKey("Down");
     x.PressKey("Right");
@@ -115,13 +159,10 @@ void ShootWindows(XDisplaySession& x, const char* path, const XDisplaySession::P
 void GrowAtGainOne(XDisplaySession& x, const char* program, const std::string& seed,
                    const std::vector<std::string>& options, const std::string& plotCaption,
                    const std::string& errors, const char* screenshot) {
-    const pid_t child = StartKelvane(program, seed, options, errors);
-    const auto main = x.WaitForWindow("Kelvane", 15s);
+    StartedProgram child(StartKelvane(program, seed, options, errors));
+    const auto main = x.WaitForWindow("Kelvane", WindowTimeout);
     Check(main.has_value(), "the main window appears with the title Kelvane");
-    if (!main) {
-        ::kill(child, SIGKILL);
-        return;
-    }
+    if (!main) return;
     // The X and Y gain fields at (340, 47) and (340, 71), 41 x 22, hold "100".
     for (const int fieldTop : {47, 71}) {
         x.Click(main->x + 360, main->y + fieldTop + 11);
@@ -130,26 +171,32 @@ void GrowAtGainOne(XDisplaySession& x, const char* program, const std::string& s
         x.PressKey("1");
     }
     Demonstrate(x, *main);
-    const auto plot = x.WaitForWindow(plotCaption, 10s);
+    const auto plot = x.WaitForWindow(plotCaption, WindowTimeout);
     Check(plot.has_value(), ("Demonstrate shows the plot window captioned " + plotCaption).c_str());
     if (plot) {
-        std::this_thread::sleep_for(1500ms);
-        if (screenshot) ShootWindows(x, screenshot, *main, *plot);
         // At gain 1 the first particle to stick lands next to the centre, on a centre line.
-        int coloured = 0;
-        for (auto [px, py] : {std::pair{394, 331}, {396, 331}, {395, 330}, {395, 332}}) {
-            const std::uint32_t c = x.ScreenPixel(plot->x + px, plot->y + py);
-            coloured += c != White && c != Black && c != Green;
+        const bool grows = WaitUntil(
+            [&] {
+                for (auto [px, py] : {std::pair{394, 331}, {396, 331}, {395, 330}, {395, 332}}) {
+                    const std::uint32_t c = x.ScreenPixel(plot->x + px, plot->y + py);
+                    if (c != White && c != Black && c != Green) return true;
+                }
+                return false;
+            },
+            DrawingTimeout);
+        Check(grows, "at gains 1 the cluster grows round the centre");
+        // The picture shows a cluster well under way: at the default speed, 300 particles take
+        // about 1.5 s, the whole 2000 some 10 s.
+        if (screenshot) {
+            std::this_thread::sleep_for(1500ms);
+            ShootWindows(x, screenshot, *main, *plot);
         }
-        Check(coloured > 0, "at gains 1 the cluster grows round the centre");
-        x.Click(plot->x + 100, plot->y + 600, 3);
+        Check(x.OpenMenu(plot->x + 100, plot->y + 600, MenuTimeout), "the pop-up menu opens");
     } else {
-        x.Click(main->x + 261, main->y + 96, 3);
+        x.OpenMenu(main->x + 261, main->y + 96, MenuTimeout);
     }
     x.PressKey("c");
-    const int status = WaitForExit(child, 10s);
-    Check(status == 0, "Close ends the program with result 0");
-    if (status < 0) ::kill(child, SIGKILL);
+    Check(child.WaitForExit(WindowTimeout) == 0, "Close ends the program with result 0");
 }
 
 }  // namespace
@@ -172,39 +219,44 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const pid_t child = StartKelvane(argv[1], seed, {}, errors);
+    std::optional<StartedProgram> child;
+    child.emplace(StartKelvane(argv[1], seed, {}, errors));
 
-    const auto main = x.WaitForWindow("Kelvane", 15s);
+    const auto main = x.WaitForWindow("Kelvane", WindowTimeout);
     Check(main.has_value(), "the main window appears with the title Kelvane");
-    if (!main) {
-        ::kill(child, SIGKILL);
-        return 1;
-    }
+    if (!main) return 1;
     Check(!x.WaitForWindow("DLA演示", 100ms), "the plot window is hidden at start");
 
     Demonstrate(x, *main);
 
-    const auto plot = x.WaitForWindow("DLA演示", 10s);
+    const auto plot = x.WaitForWindow("DLA演示", WindowTimeout);
     Check(plot.has_value(), "Demonstrate shows the plot window captioned DLA演示");
     if (plot) {
-        // At the default speed the 2000 particles take a few seconds; the frame and the first
-        // particles are there long before.
-        std::this_thread::sleep_for(3000ms);
         auto at = [&](int px, int py) { return x.ScreenPixel(plot->x + px, plot->y + py); };
         Check(plot->width == 810 && plot->height == 683, "the plot image is 810 x 683");
-        Check(at(10, 10) == Black && at(400, 10) == Black && at(790, 300) == Black &&
-                  at(400, 663) == Black && at(10, 300) == Black,
+        // The frame is drawn before the first particle, and the run goes on for seconds.
+        Check(WaitUntil(
+                  [&] {
+                      return at(10, 10) == Black && at(400, 10) == Black && at(790, 300) == Black &&
+                             at(400, 663) == Black && at(10, 300) == Black;
+                  },
+                  DrawingTimeout),
               "the frame is black on all four edges");
         Check(at(5, 5) == White && at(800, 670) == White, "outside the frame the plot is white");
         Check(at(200, 331) == Green && at(395, 100) == Green, "the centre lines are green");
         // With gains of 100, lattice neighbours of the seed land 100 pixels from the centre;
         // the first particle to stick is one of them.
-        int coloured = 0;
-        for (auto [px, py] : {std::pair{295, 331}, {495, 331}, {395, 231}, {395, 431}}) {
-            const std::uint32_t c = at(px, py);
-            coloured += c != White && c != Black && c != Green;
-        }
-        Check(coloured > 0, "particles are drawn in the point colours next to the centre");
+        Check(WaitUntil(
+                  [&] {
+                      for (auto [px, py] :
+                           {std::pair{295, 331}, {495, 331}, {395, 231}, {395, 431}}) {
+                          const std::uint32_t c = at(px, py);
+                          if (c != White && c != Black && c != Green) return true;
+                      }
+                      return false;
+                  },
+                  DrawingTimeout),
+              "particles are drawn in the point colours next to the centre");
 
         // The same fields and seed through the renderer: the main window's defaults.
         const std::string render = std::string(argv[2]) + " dla --seed " + seed +
@@ -222,7 +274,7 @@ int main(int argc, char** argv) {
                    sy < main->y + main->height;
         };
         long differing = -1;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        const auto deadline = std::chrono::steady_clock::now() + DrawingTimeout;
         while (!want.empty() && differing != 0 && std::chrono::steady_clock::now() < deadline) {
             const std::vector<std::uint32_t> shown =
                 x.ScreenArea(plot->x, plot->y, plot->width, plot->height);
@@ -244,14 +296,13 @@ int main(int argc, char** argv) {
     // The plot window, centred, may cover the main window; its image opens the same pop-up
     // menu, whose last item closes the program.
     if (plot) {
-        x.Click(plot->x + 100, plot->y + 600, 3);
+        Check(x.OpenMenu(plot->x + 100, plot->y + 600, MenuTimeout), "the pop-up menu opens");
     } else {
-        x.Click(main->x + 261, main->y + 96, 3);
+        x.OpenMenu(main->x + 261, main->y + 96, MenuTimeout);
     }
     x.PressKey("c");
-    const int status = WaitForExit(child, 10s);
-    Check(status == 0, "Exit ends the program with result 0");
-    if (status < 0) ::kill(child, SIGKILL);
+    Check(child->WaitForExit(WindowTimeout) == 0, "Exit ends the program with result 0");
+    child.reset();
 
     // The English windows: the same access keys, an English plot caption.
     GrowAtGainOne(x, argv[1], seed, {"--lang", "en"}, "DLA Demo", errors,

@@ -1,16 +1,28 @@
 #include "XDisplaySession.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 using namespace std::chrono_literals;
 
-XDisplaySession::XDisplaySession() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+
+// A window that vanished between being listed and being read gives BadWindow; the call then
+// reports failure, which every caller handles.
+int SkipXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XDisplaySession::XDisplaySession() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(SkipXError);
+}
 
 XDisplaySession::~XDisplaySession() {
     if (display_) XCloseDisplay(display_);
@@ -66,6 +78,70 @@ std::optional<XDisplaySession::Placement> XDisplaySession::WaitForWindow(
     }
 }
 
+std::vector<Window> XDisplaySession::Popups() {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> popups;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return popups;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && attributes.override_redirect)
+            popups.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return popups;
+}
+
+bool XDisplaySession::WaitForNewPopup(const std::vector<Window>& before,
+                                      std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        for (const Window popup : Popups())
+            if (std::find(before.begin(), before.end(), popup) == before.end()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+bool XDisplaySession::Answers(Window window, std::chrono::milliseconds timeout) {
+    const Window root = DefaultRootWindow(display_);
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+    // The answer is sent to the root window, to whoever listens there.
+    XSelectInput(display_, root, SubstructureNotifyMask);
+    XSync(display_, False);
+    XEvent event;
+    while (XPending(display_)) XNextEvent(display_, &event);
+
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(ping);
+    request.xclient.data.l[1] = CurrentTime;
+    request.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display_, window, False, NoEventMask, &request);
+    XFlush(display_);
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        if (!XPending(display_)) {
+            std::this_thread::sleep_for(5ms);
+            continue;
+        }
+        XNextEvent(display_, &event);
+        answered = event.type == ClientMessage && event.xclient.message_type == protocols &&
+                   static_cast<Atom>(event.xclient.data.l[0]) == ping &&
+                   static_cast<Window>(event.xclient.data.l[2]) == window;
+    }
+    XSelectInput(display_, root, NoEventMask);
+    return answered;
+}
+
 std::uint32_t XDisplaySession::ScreenPixel(int x, int y) {
     XImage* image =
         XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -117,10 +193,38 @@ void XDisplaySession::Click(int x, int y, unsigned button) {
     std::this_thread::sleep_for(200ms);
 }
 
+bool XDisplaySession::OpenMenu(int x, int y, std::chrono::milliseconds timeout) {
+    const std::vector<Window> before = Popups();
+    Click(x, y, 3);
+    return WaitForNewPopup(before, timeout);
+}
+
 void XDisplaySession::PressKey(const char* name) {
-    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(name));
+    PressKeysym(XStringToKeysym(name));
+    std::this_thread::sleep_for(150ms);
+}
+
+void XDisplaySession::TypeText(const std::u32string& text) {
+    for (const char32_t c : text) {
+        // Latin-1 characters are their own keysyms; the others have Unicode keysyms.
+        PressKeysym(c < 0x100 ? KeySym{c} : KeySym{0x01000000u | c});
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+void XDisplaySession::PressKeysym(KeySym keysym) {
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0 || XkbKeycodeToKeysym(display_, code, 0, 0) != keysym) {
+        // Not on a key by itself: put it on the highest key code, which no keyboard uses.
+        int first = 0, last = 0;
+        XDisplayKeycodes(display_, &first, &last);
+        code = static_cast<KeyCode>(last);
+        XChangeKeyboardMapping(display_, last, 1, &keysym, 1);
+        XSync(display_, False);
+        // The program must see the new mapping before the key.
+        std::this_thread::sleep_for(30ms);
+    }
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
-    std::this_thread::sleep_for(150ms);
 }

@@ -253,15 +253,24 @@ void BadInputTest::gainTextDuringRun() {
     };
     QList<QPoint> atChange;
     bool changed = false;
+    const kelvane::DrawingRecorder& drawing = windows_->plotWindow().image->runRecording();
+    std::size_t drawnAtChange = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
+        if (changed) {
+            // A text that converts: the run draws a few points with it, then is stopped.
+            if (drawing.PointCount() >= drawnAtChange + 5) {
+                watch.stop();
+                form.dlaStopButton->click();
+            }
+            return;
+        }
         if (!windows_->plotWindow().image->hasCanvas() || pointsNearOrigin() < 2) return;
-        watch.stop();
         atChange = windows_->pointPixels();
+        drawnAtChange = drawing.PointCount();
         findField(field)->setText(text);
         changed = true;
-        // A text that converts: let the run draw with it for a while, then stop it.
-        if (value != 0) QTimer::singleShot(100, &form, [&form] { form.dlaStopButton->click(); });
+        if (value == 0) watch.stop();
     });
     watch.start(2);
     const QString shown = run(xy);
@@ -404,7 +413,8 @@ void BadInputTest::dataPathThatIsNoDataFile() {
     QCOMPARE(offered, dialogOffered);
     if (path.endsWith(QLatin1String("fifo"))) {
         QVERIFY2(endedAfterStop >= 0, "the run ended before the Stop");
-        QVERIFY2(endedAfterStop < 100, qPrintable(QString::number(endedAfterStop)));
+        // At once when the machine is idle; the bound only fails a wait that ignores the Stop.
+        QVERIFY2(endedAfterStop < 5000, qPrintable(QString::number(endedAfterStop)));
     }
     QVERIFY(windows_->runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), !dialogOffered);

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -376,20 +377,26 @@ void ExportTest::animationOfTheRunOnScreen_data() {
 void ExportTest::animationOfTheRunOnScreen() {
     QFETCH(bool, stopped);
     MainWindow& form = mainWindow();
+    PlotImage& image = *windows_->plotWindow().image;
     if (stopped) {
+        // Stop at a known point rather than after some time: the run pumps events once per
+        // particle before it checks the stop flag, so a Stop given at the pump that follows
+        // the 1000th point ends the run with exactly 1000.
         windows_->setDlaFields(QStringLiteral("100000"), QStringLiteral("1000"));
-        QTimer::singleShot(300, &form, [&form] { form.dlaStopButton->click(); });
+        const QMetaObject::Connection stopAt1000 =
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &form,
+                    [&form, &image] {
+                        if (image.runRecording().PointCount() >= 1000 && !form.stopRequested)
+                            form.dlaStopButton->click();
+                    });
         form.growButton->click();
+        disconnect(stopAt1000);
     } else {
         windows_->runSmallDla(QStringLiteral("450"));
     }
-    const PlotImage& image = *windows_->plotWindow().image;
-    const kelvane::Raster& raster = const_cast<PlotImage&>(image).canvas();
-    const std::size_t drawn = const_cast<PlotImage&>(image).drawing().PointCount();
-    if (stopped)
-        QVERIFY(drawn > 100 && drawn < 100000);
-    else
-        QCOMPARE(drawn, std::size_t{450});
+    const kelvane::Raster& raster = image.canvas();
+    const std::size_t drawn = image.runRecording().PointCount();
+    QCOMPARE(drawn, std::size_t{stopped ? 1000 : 450});
 
     const QString path = pathOf(QStringLiteral("growth.gif"));
     ModalAnswerer answer;

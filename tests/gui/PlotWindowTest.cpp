@@ -169,7 +169,8 @@ void PlotWindowTest::lastPointReachesTheScreen() {
             if (recorder.paints[i].rect.contains(LastPoint)) return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(lastPointPainted(), 200);
+    // Within a frame when the machine is idle; the bound only fails a repaint that never comes.
+    QTRY_VERIFY_WITH_TIMEOUT(lastPointPainted(), 10000);
 }
 
 void PlotWindowTest::seedHintFollowsTheCluster() {

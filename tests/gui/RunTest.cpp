@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include "PlotImage.h"
 #include "PlotWindow.h"
 #include "TestWindows.h"
+#include "WindowRunHost.h"
 
 using namespace kelvane::gui;
 using namespace kelvane::gui::testing;
@@ -34,8 +36,8 @@ using namespace kelvane::gui::testing;
 namespace {
 
 // Runs `during` once the run has pumped for a while, then starts the DLA run and returns when
-// it has ended. A run that ignores the command is stopped after a few seconds, which the
-// result reports.
+// it has ended. A run that ignores the command is stopped after half a minute, far beyond any
+// machine's delay, which the result reports.
 struct RunResult {
     bool duringRan = false;
     bool neededRescue = false;
@@ -47,7 +49,7 @@ RunResult runDlaWhile(MainWindow& form, const std::function<void()>& during) {
         result.duringRan = true;
         during();
     });
-    QTimer::singleShot(5000, &form, [&] {
+    QTimer::singleShot(30000, &form, [&] {
         if (form.stopRequested) return;
         result.neededRescue = true;
         form.stopRequested = true;
@@ -246,7 +248,7 @@ void RunTest::endDuringRun() {
         runReturned = true;
     });
     // The program's own event loop ends, after the run has returned; 1 if it does not end.
-    QTimer::singleShot(10000, &form, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(60000, &form, [] { QCoreApplication::exit(1); });
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(runReturned);
     QVERIFY(run.duringRan);
@@ -291,21 +293,29 @@ void RunTest::errorEndsRunAndUnlocks() {
 }
 
 void RunTest::longDelayKeepsWindowsResponsive() {
-    // Speed 1 is 100 ms per particle: the windows must still take events meanwhile.
+    // Speed 1 is 100 ms per particle: three particles take their three sleeps.
     MainWindow& form = mainWindow();
     windows_->setDlaFields(QStringLiteral("3"), QStringLiteral("1"));
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(10);
     QElapsedTimer clock;
     clock.start();
     form.growButton->click();
     const qint64 elapsed = clock.elapsed();
     QVERIFY2(elapsed >= 300, qPrintable(QString::number(elapsed)));
-    // A timer of 10 ms kept firing all through the sleeps; one blocking sleep per particle
-    // would have let it fire about once per particle.
-    QVERIFY2(ticks >= elapsed / 10 / 2, qPrintable(QString::number(ticks)));
+
+    // The windows take events all through a pacing sleep, and a Stop among them ends it: the
+    // tenth tick of a 10 ms timer stops a sleep of a minute. A sleep that blocked would let
+    // the timer fire only once it was over; the bound fails only such a sleep.
+    WindowRunHost host(form, windows_->plotWindow());
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        if (++ticks == 10) form.stopRun();
+    });
+    ticker.start(10);
+    clock.restart();
+    host.Sleep(60000);
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ticks, 10);
 }
 
 void RunTest::commandsInEveryPhase_data() {
@@ -314,9 +324,8 @@ void RunTest::commandsInEveryPhase_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("particles");
     QTest::addColumn<bool>("atLastPoint");
-    QTest::addColumn<QString>("source");  // of the plot's data: "file", "fifo", "fifo+writer"
-    QTest::addColumn<int>("pressAtMs");   // unless at the last point
-    QTest::addColumn<int>("endsWithinMs");
+    QTest::addColumn<QString>("source");   // of the plot's data: "file", "fifo", "fifo+writer"
+    QTest::addColumn<int>("pressAtMs");    // unless at the last point
     QTest::addColumn<QString>("command");  // empty: the main window's close box
 
     struct Phase {
@@ -328,7 +337,6 @@ void RunTest::commandsInEveryPhase_data() {
         bool atLastPoint;
         const char* source = "file";
         int pressAtMs = 150;
-        int endsWithinMs = 500;
     };
     const Phase phases[] = {
         // Speed 1: a second before each point of the plot, 100 ms before each particle.
@@ -342,8 +350,8 @@ void RunTest::commandsInEveryPhase_data() {
         // A FIFO is plotted as its writer sends: the run waits inside a read, with no delay to
         // sleep, and a command ends that wait within one of its 20 ms slices. The command comes
         // late enough that the wait, not the plot window's first showing, fills the run.
-        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 600, 100},
-        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 600, 100},
+        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 600},
+        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 600},
     };
     for (const Phase& p : phases) {
         const char* stop = p.xy ? "SpeedButton10" : "SpeedButton8";
@@ -353,7 +361,7 @@ void RunTest::commandsInEveryPhase_data() {
         for (const auto& [label, command] : commands)
             QTest::addRow("%s: %s", p.name, label)
                 << p.xy << p.speed << p.steps << p.particles << p.atLastPoint
-                << QString::fromLatin1(p.source) << p.pressAtMs << p.endsWithinMs << command;
+                << QString::fromLatin1(p.source) << p.pressAtMs << command;
     }
 }
 
@@ -365,7 +373,6 @@ void RunTest::commandsInEveryPhase() {
     QFETCH(bool, atLastPoint);
     QFETCH(QString, source);
     QFETCH(int, pressAtMs);
-    QFETCH(int, endsWithinMs);
     QFETCH(QString, command);
     MainWindow& form = mainWindow();
     if (!xy) windows_->setDlaFields(particles, speed);
@@ -399,16 +406,18 @@ void RunTest::commandsInEveryPhase() {
     const bool ends = command.isEmpty() || command == QLatin1String("SpeedButton6");
     if (ends) form.show();
 
-    QElapsedTimer clock;
-    qint64 commandAt = -1;
-    qint64 returnedAt = -1;
+    // How soon a run ends is counted in the times it lets events through, not in milliseconds,
+    // so that a loaded machine cannot change the verdict.
+    int pumps = 0;
+    int pumpsAtCommand = -1;
+    int pumpsAtReturn = -1;
+    const QMetaObject::Connection countPumps =
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &form,
+                [&pumps] { ++pumps; });
+    const auto stopCounting = qScopeGuard([&countPumps] { disconnect(countPumps); });
     bool rescued = false;
-    int ticks = 0;
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(10);
     auto press = [&] {
-        commandAt = clock.elapsed();
+        pumpsAtCommand = pumps;
         if (command.isEmpty())
             form.close();
         else
@@ -431,21 +440,20 @@ void RunTest::commandsInEveryPhase() {
         QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
     else
         QTimer::singleShot(pressAtMs, &form, press);
-    QTimer::singleShot(8000, &form, [&] {
-        if (returnedAt >= 0) return;
+    QTimer::singleShot(30000, &form, [&] {
+        if (pumpsAtReturn >= 0) return;
         rescued = true;
         form.stopRequested = true;
     });
 
     auto run = [&] {
-        clock.start();
         (xy ? form.plotButton : form.growButton)->click();
-        returnedAt = clock.elapsed();
+        pumpsAtReturn = pumps;
     };
     if (ends) {
         QTimer::singleShot(0, &form, run);
         // The program's own event loop ends with 0 once the run has returned; 1 if it does not.
-        QTimer::singleShot(10000, &form, [] { QCoreApplication::exit(1); });
+        QTimer::singleShot(60000, &form, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!form.isVisible());
     } else {
@@ -453,16 +461,12 @@ void RunTest::commandsInEveryPhase() {
     }
 
     QVERIFY(!rescued);
-    QVERIFY(commandAt >= 0);
-    QVERIFY(returnedAt >= commandAt);
-    // The run ends at its next pump, a few milliseconds on. Half a second is far beyond that,
-    // and still well below the second of sleep that it must not wait out; a wait for data
-    // pumps every 20 ms, and 100 ms leaves room for a loaded machine.
-    QVERIFY2(returnedAt - commandAt < endsWithinMs,
-             qPrintable(QString::number(returnedAt - commandAt)));
-    // The windows took events all along: a run that blocked would let the 10 ms timer fire
-    // about once per pacing step.
-    QVERIFY2(ticks >= returnedAt / 40, qPrintable(QString::number(ticks)));
+    QVERIFY(pumpsAtCommand >= 0);
+    QVERIFY(pumpsAtReturn >= pumpsAtCommand);
+    // The run ends at its next check of the stop flag, a pump or two on. A run that slept on
+    // would pump every 5 ms slice of the second it has left, a wait for data every 20 ms.
+    QVERIFY2(pumpsAtReturn - pumpsAtCommand <= 10,
+             qPrintable(QString::number(pumpsAtReturn - pumpsAtCommand)));
     QCOMPARE(form.stopRequested, true);
     QVERIFY(runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), stops);
