@@ -316,6 +316,72 @@ TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
+
+// The folder whose save WriteThenLoseTheFile disturbs.
+std::string disturbedFolder;
+
+// Writes, then takes the file written to out of its folder, as another program might: the rename
+// that would put it in place then fails, once the save is past the point where the old file
+// could be lost.
+std::int64_t WriteThenLoseTheFile(platform::FileHandle file, const void* data, std::size_t size) {
+    const std::int64_t written = platform::Write(file, data, size);
+    struct stat open {};
+    if (::fstat(static_cast<int>(file), &open) != 0) return -1;
+    for (const auto& entry : std::filesystem::directory_iterator(disturbedFolder)) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == open.st_dev &&
+            info.st_ino == open.st_ino)
+            std::filesystem::remove(entry.path());
+    }
+    return written;
+}
+
+TEST(SafeFileWriter, ARenameThatFailsKeepsTheOldFile) {
+    TempDir dir;
+    disturbedFolder = dir.Path("");
+    const std::string target = dir.Write("picture.png", "the old picture");
+    try {
+        WriteFileReplacing(target, Bytes{'n', 'e', 'w'}, &WriteThenLoseTheFile);
+        ADD_FAILURE() << "reported success";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.what(), "Cannot create file " + target);
+    }
+    EXPECT_EQ(ReadWholeFile(target), "the old picture");
+    EXPECT_EQ(FilesIn(dir.Path("")), 1u);
+}
+
+// Sets the process's umask for a scope.
+class UmaskScope {
+  public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+  private:
+    mode_t old_;
+};
+
+// A new file gets what any program's new file gets, 0666 less the umask (execute bits in the
+// umask change nothing), and the save leaves the umask as it found it.
+TEST(SafeFileWriter, ANewFileTakesTheUmask) {
+    TempDir dir;
+    const struct {
+        mode_t umask, mode;
+    } cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}, {0137, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+        const std::string target = dir.Path("new" + std::to_string(c.umask) + ".png");
+        {
+            const UmaskScope scope(c.umask);
+            WriteFileReplacing(target, Bytes{1, 2, 3});
+            EXPECT_EQ(::umask(c.umask), c.umask) << "the save changed the umask";
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << (info.st_mode & 07777);
+    }
+}
 #endif
 
 TEST(SavePicture, FollowsTheFormatNotTheName) {

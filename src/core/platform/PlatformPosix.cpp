@@ -17,12 +17,26 @@ namespace {
 
 int Fd(FileHandle file) { return static_cast<int>(file); }
 
-// The permissions a newly created file gets: 0666 less the umask.
-mode_t NewFileMode() {
+// The process's umask, read without changing it: umask() can only read it by setting it, and
+// for that moment another thread's new file would get mode 0666. Linux shows it in
+// /proc/self/status from 4.7 on; elsewhere the umask() pair is all there is.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
 }
+
+// The permissions a newly created file gets: 0666 less the umask.
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 }  // namespace
 
