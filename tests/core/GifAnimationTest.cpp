@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DlaRun.h"
 #include "Exception.h"
 #include "GifAnimation.h"
 #include "GifFrames.h"
+#include "PlotRules.h"
 #include "ScriptedHost.h"
 #include "XYPlotRun.h"
 
@@ -15,6 +20,7 @@ namespace {
 
 using testing::DecodeGifAnimation;
 using testing::GifAnimationData;
+using testing::GifFrame;
 using testing::ScriptedHost;
 using testing::TempDir;
 
@@ -158,15 +164,134 @@ TEST_F(GifAnimationTest, WithoutARecordingTheAnimationIsTheStillPicture) {
     EXPECT_EQ(gif.frames[0].delayCs, 300);
 }
 
+// 255 colours and the transparent entry fill the palette's 256 indices; one more is refused.
 TEST(GifAnimation, RefusesMoreColoursThanAPaletteHolds) {
-    Raster raster(300, 1);
-    for (int x = 0; x < 300; ++x) raster.SetPixel(x, 0, static_cast<TColor>(x));
-    try {
-        EncodeGifAnimation(DrawingRecorder(), raster, {});
-        FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_STREQ(e.what(), "GIF error: more than 255 colours");
+    for (const int colours : {255, 256, 300}) {
+        SCOPED_TRACE(colours);
+        Raster raster(colours, 1);
+        for (int x = 0; x < colours; ++x) raster.SetPixel(x, 0, static_cast<TColor>(x));
+        try {
+            const GifAnimationData gif =
+                DecodeGifAnimation(EncodeGifAnimation(DrawingRecorder(), raster, {}));
+            EXPECT_LE(colours, 255) << "no error";
+            ASSERT_EQ(gif.frames.size(), 1u);
+            EXPECT_EQ(gif.frames[0].screen, ScreenOf(raster));
+        } catch (const Exception& e) {
+            EXPECT_GT(colours, 255) << e.what();
+            EXPECT_STREQ(e.what(), "GIF error: more than 255 colours");
+        }
     }
+}
+
+struct PlacedPoint {
+    int x, y;
+    TColor colour;
+};
+
+// A recording of the points drawn in order over a blank raster, and the raster they leave.
+struct Drawing {
+    DrawingRecorder recording;
+    Raster finished;
+
+    Drawing(int width, int height, const std::vector<PlacedPoint>& points)
+        : finished(width, height) {
+        recording.Start(finished);
+        for (const PlacedPoint& p : points) {
+            recording.Add(p.x, p.y, p.colour);
+            finished.SetPixel(p.x, p.y, p.colour);
+        }
+    }
+};
+
+// A frame's rectangle is exactly the bounding box of the pixels its block changed, wherever they
+// lie: the composed screens alone would not show a frame that reaches too far, since its extra
+// pixels are transparent.
+TEST(GifAnimation, EachFrameIsTheRectangleItsBlockChanged) {
+    struct Block {
+        TColor colour;
+        std::vector<std::pair<int, int>> points;
+        PixelRect rect;
+    };
+    const std::vector<Block> blocks = {
+        {clRed, {{5, 7}, {9, 3}, {6, 12}}, {5, 3, 10, 13}},
+        {clBlue, {{39, 29}}, {39, 29, 40, 30}},  // the last column and row
+        // Red where red already is: nothing changes, and the frame still takes its time as one
+        // transparent pixel.
+        {clRed, {{9, 3}}, {0, 0, 1, 1}},
+        {clGreen, {{39, 0}, {0, 0}}, {0, 0, 40, 1}},
+        {clPurple, {{20, 29}, {20, 16}, {20, 29}}, {20, 16, 21, 30}},
+    };
+    std::vector<PlacedPoint> points;
+    for (const Block& block : blocks)
+        for (const auto& [x, y] : block.points) points.push_back({x, y, block.colour});
+    const Drawing drawing(40, 30, points);
+    const GifAnimationData gif =
+        DecodeGifAnimation(EncodeGifAnimation(drawing.recording, drawing.finished, {}));
+    ASSERT_EQ(gif.frames.size(), 1 + blocks.size());
+    const GifFrame& first = gif.frames[0];
+    EXPECT_EQ(std::vector<int>({first.left, first.top, first.width, first.height}),
+              std::vector<int>({0, 0, 40, 30}));
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+        const GifFrame& frame = gif.frames[k + 1];
+        const PixelRect& r = blocks[k].rect;
+        EXPECT_EQ(std::vector<int>({frame.left, frame.top, frame.width, frame.height}),
+                  std::vector<int>({r.left, r.top, r.right - r.left, r.bottom - r.top}))
+            << "frame " << k + 1;
+    }
+    ExpectFramesFollowThePoints(drawing.recording, drawing.finished, gif, 0);
+}
+
+// GIF counts delays in hundredths: a frame rate's delay is the nearest one, the rate is held to 1
+// to 50, and the finished picture stays for the hold, though never shorter than a frame.
+TEST(GifAnimation, FrameDelaysAreTheNearestHundredthsAndTheLastOneHolds) {
+    const Drawing drawing(20, 10, {{1, 1, clRed}, {2, 2, clBlue}, {3, 3, clGreen}});
+    const struct {
+        int fps, holdMs;
+        int delayCs, lastCs;
+    } cases[] = {
+        {10, 3000, 10, 300},  {8, 3000, 13, 300},  {7, 3000, 14, 300},   {6, 3000, 17, 300},
+        {3, 3000, 33, 300},   {1, 3000, 100, 300}, {50, 3000, 2, 300},   {0, 3000, 100, 300},
+        {-4, 3000, 100, 300}, {51, 3000, 2, 300},  {1000, 3000, 2, 300}, {8, 0, 13, 13},
+        {10, 1234, 10, 123},  {2, 400, 50, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.fps << " fps, hold " << c.holdMs << " ms");
+        const GifAnimationData gif = DecodeGifAnimation(EncodeGifAnimation(
+            drawing.recording, drawing.finished,
+            {.FrameEvery = 0, .FramesPerSecond = c.fps, .HoldLastMs = c.holdMs}));
+        ASSERT_EQ(gif.frames.size(), 4u);
+        for (std::size_t k = 0; k + 1 < gif.frames.size(); ++k)
+            EXPECT_EQ(gif.frames[k].delayCs, c.delayCs) << "frame " << k;
+        EXPECT_EQ(gif.frames.back().delayCs, c.lastCs);
+    }
+}
+
+// An XY run long enough that its frames fill many groups, which the encoder compresses in turn on
+// the calling thread and a helper thread and then joins. The curve crosses itself all the time,
+// and the colour cycles every 700 points, so the same pixels change colour again and again: any
+// group out of its place changes the frames after it, the last one too.
+TEST_F(GifAnimationTest, ALongSelfCrossingCurveKeepsEveryFrameInOrder) {
+    TempDir dir;
+    std::string data;
+    char line[64];
+    for (int t = 0; t < 20000; ++t) {
+        // About three turns across and two up and down a colour block: each frame spans most of
+        // the raster.
+        std::snprintf(line, sizeof line, "%.3f %.3f\n",
+                      140 * std::sin(t * 2 * std::numbers::pi / 37.3),
+                      90 * std::sin(t * 2 * std::numbers::pi / 53.1));
+        data += line;
+    }
+    ScriptedHost xy(300, 200);
+    xy.fields = host.fields;
+    xy.fields[Field::DataPath] = dir.Write("curve.txt", data);
+    xy.recorder = &recorder;
+    RunXYPlot(xy, vars);
+    ASSERT_EQ(recorder.PointCount(), 20000u);
+    const GifAnimationData gif = DecodeGifAnimation(EncodeGifAnimation(recorder, xy.Canvas(), {}));
+    // 99 points, 199 blocks of 100 and one of 1 after the first frame.
+    EXPECT_EQ(gif.frames.size(), 1u + 201u);
+    ExpectFramesFollowThePoints(recorder, xy.Canvas(), gif, 0);
 }
 
 TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {
