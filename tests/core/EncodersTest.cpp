@@ -293,7 +293,8 @@ TEST(SafeFileWriter, ReplacesTheTargetOnlyWhenAllWasWritten) {
 #endif
 }
 
-// FIFOs and devices are POSIX files; the Windows build tests its own refusals.
+// FIFOs, devices, the umask and a file taken away while open are POSIX matters; the Windows
+// build tests its own refusals.
 #ifndef _WIN32
 TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     TempDir dir;

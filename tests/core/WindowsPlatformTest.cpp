@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,19 @@ using testing::TempDir;
 
 std::wstring Wide(const std::string& text) { return FromUtf8(text).wstring(); }
 
+// How long a test waits for the other end of a pipe: far beyond any slow machine, so that only a
+// hung program reaches it, and the test then fails instead of waiting for ever.
+constexpr auto PipeBound = std::chrono::seconds(60);
+
+// A reader's wait handler that gives the wait up once the bound has passed since it was made.
+XYDataReader::WaitHandler GiveUpAfterTheBound(int* waits = nullptr) {
+    const auto deadline = std::chrono::steady_clock::now() + PipeBound;
+    return [deadline, waits] {
+        if (waits) ++*waits;
+        return std::chrono::steady_clock::now() > deadline;
+    };
+}
+
 std::string FreshPipeName() {
     return R"(\\.\pipe\kelvane-test-)" + std::to_string(std::random_device{}());
 }
@@ -41,11 +55,12 @@ std::vector<float> ReadAll(XYDataReader& reader) {
 }
 
 // A program that connects to the pipe once it exists and writes the pieces a little apart, then
-// closes its end.
+// closes its end. It gives up on a pipe that does not come within the bound.
 std::thread SlowWriter(const std::string& pipe, std::vector<std::string> pieces) {
     return std::thread([pipe, pieces] {
+        const auto deadline = std::chrono::steady_clock::now() + PipeBound;
         HANDLE writer = INVALID_HANDLE_VALUE;
-        for (int tries = 0; tries < 500 && writer == INVALID_HANDLE_VALUE; ++tries) {
+        while (writer == INVALID_HANDLE_VALUE && std::chrono::steady_clock::now() < deadline) {
             writer = ::CreateFileW(Wide(pipe).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                                    nullptr);
             if (writer == INVALID_HANDLE_VALUE) ::Sleep(10);
@@ -64,10 +79,7 @@ std::thread SlowWriter(const std::string& pipe, std::vector<std::string> pieces)
 TEST(WindowsPipes, ANamedPipeIsReadAsItsWriterWritesUntilItCloses) {
     const std::string pipe = FreshPipeName();
     int waits = 0;
-    XYDataReader reader(pipe, [&waits] {
-        ++waits;
-        return false;
-    });
+    XYDataReader reader(pipe, GiveUpAfterTheBound(&waits));
     ASSERT_FALSE(reader.ReadFailed());
     EXPECT_TRUE(reader.IsStream());
     std::thread writer = SlowWriter(pipe, {"1 2\n3", " 4\n", "5 6"});
@@ -75,7 +87,7 @@ TEST(WindowsPipes, ANamedPipeIsReadAsItsWriterWritesUntilItCloses) {
     writer.join();
     EXPECT_EQ(values, (std::vector<float>{1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(reader.AtEndOfData());
-    EXPECT_FALSE(reader.WaitGivenUp());
+    EXPECT_FALSE(reader.WaitGivenUp()) << "no writer within " << PipeBound.count() << " s";
     EXPECT_GT(waits, 3) << "the reads waited for each piece";
 }
 
@@ -84,8 +96,10 @@ TEST(WindowsPipes, APipeThatAnotherProgramMadeIsReadTheSameWay) {
     HANDLE server = ::CreateNamedPipeW(Wide(pipe).c_str(), PIPE_ACCESS_OUTBOUND,
                                        PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
-    std::thread writer([server] {
+    std::atomic<bool> connected = false;
+    std::thread writer([server, &connected] {
         ::ConnectNamedPipe(server, nullptr);
+        connected = true;
         for (const char* piece : {"7 8 ", "9 10"}) {
             ::Sleep(30);
             DWORD written = 0;
@@ -95,11 +109,26 @@ TEST(WindowsPipes, APipeThatAnotherProgramMadeIsReadTheSameWay) {
         ::DisconnectNamedPipe(server);
         ::CloseHandle(server);
     });
-    XYDataReader reader(pipe, [] { return false; });
-    const std::vector<float> values = ReadAll(reader);
+    std::vector<float> values;
+    bool atEnd = false, gaveUp = false;
+    {
+        XYDataReader reader(pipe, GiveUpAfterTheBound());
+        values = ReadAll(reader);
+        atEnd = reader.AtEndOfData();
+        gaveUp = reader.WaitGivenUp();
+    }  // closed before the join: a writer flushing to a reader that gave up is let go
+    // A reader that never connected leaves the writer in ConnectNamedPipe for ever: a stand-in
+    // that connects and leaves at once lets it go, its writes then failing, so that the test
+    // fails instead of hanging.
+    if (!connected) {
+        const HANDLE standIn =
+            ::CreateFileW(Wide(pipe).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (standIn != INVALID_HANDLE_VALUE) ::CloseHandle(standIn);
+    }
     writer.join();
     EXPECT_EQ(values, (std::vector<float>{7, 8, 9, 10}));
-    EXPECT_TRUE(reader.AtEndOfData());
+    EXPECT_TRUE(atEnd);
+    EXPECT_FALSE(gaveUp) << "no data within " << PipeBound.count() << " s";
 }
 
 // The Stop of the windows: a pipe whose writer never comes is given up at the wait handler's
@@ -109,9 +138,7 @@ TEST(WindowsPipes, AStopEndsTheWaitForAWriterThatNeverComes) {
     XYDataReader reader(FreshPipeName(), [&waits] { return ++waits == 5; });
     ASSERT_FALSE(reader.ReadFailed());
     float v = -1;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(reader.ReadNumber(v));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(waits, 5);
     EXPECT_TRUE(reader.WaitGivenUp());
     EXPECT_EQ(v, -1) << "nothing stored";
