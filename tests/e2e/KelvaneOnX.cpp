@@ -3,8 +3,6 @@
 // command-line renderer grows from the same seed, and ends the program from the menu. Then grows
 // a cluster at gains 1 in the English windows through the same access keys, and, for the
 // README's pictures, shoots both windows while a cluster grows in each language.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,11 +11,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "StartedProgram.h"
 #include "XDisplaySession.h"
 
 using namespace std::chrono_literals;
@@ -37,40 +36,6 @@ constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Green = 0x008000;
 constexpr auto WindowTimeout = 60s;
 constexpr auto DrawingTimeout = 60s;
 constexpr auto MenuTimeout = 20s;
-
-// The program started for a test, in a process group of its own, ended with everything it
-// started however the test ends: a program left behind would hold the driver's output open.
-class StartedProgram {
-  public:
-    explicit StartedProgram(pid_t pid) : pid_(pid) {}
-    ~StartedProgram() { Kill(); }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    // The exit status, or -1 if it has not ended within the timeout.
-    int WaitForExit(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                ::kill(-group_, SIGKILL);  // what it started and left
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return -1;
-    }
-    void Kill() {
-        if (group_ > 0) ::kill(-group_, SIGKILL);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_;
-    pid_t group_ = pid_;
-};
 
 // Polls `ready` until it holds or the timeout passes; what it last said.
 template <typename Ready>
@@ -112,25 +77,13 @@ std::string ReadText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Starts the program with the seed and the options, its standard error into the file; its
-// standard input and output are not the driver's.
-pid_t StartKelvane(const char* program, const std::string& seed,
-                   const std::vector<std::string>& options, const std::string& errors) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setpgid(0, 0);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (!std::freopen("/dev/null", "r", stdin) || !std::freopen("/dev/null", "w", stdout) ||
-            !std::freopen(errors.c_str(), "w", stderr))
-            ::_exit(126);
-        std::vector<const char*> arguments{program, "--seed", seed.c_str()};
-        for (const std::string& option : options) arguments.push_back(option.c_str());
-        arguments.push_back(nullptr);
-        ::execv(program, const_cast<char* const*>(arguments.data()));
-        ::_exit(127);
-    }
-    if (child > 0) ::setpgid(child, child);  // also here, before anyone signals the group
-    return child;
+// Starts the program with the seed and the options, its standard error into the file.
+std::unique_ptr<StartedProgram> StartKelvane(const char* program, const std::string& seed,
+                                             const std::vector<std::string>& options,
+                                             const std::string& errors) {
+    std::vector<std::string> arguments{"--seed", seed};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return std::make_unique<StartedProgram>(program, arguments, errors);
 }
 
 // The group "公共" sits at (241, 0) of the main window's client area; below its buttons it is
@@ -159,7 +112,7 @@ void ShootWindows(XDisplaySession& x, const char* path, const XDisplaySession::P
 void GrowAtGainOne(XDisplaySession& x, const char* program, const std::string& seed,
                    const std::vector<std::string>& options, const std::string& plotCaption,
                    const std::string& errors, const char* screenshot) {
-    StartedProgram child(StartKelvane(program, seed, options, errors));
+    const auto child = StartKelvane(program, seed, options, errors);
     const auto main = x.WaitForWindow("Kelvane", WindowTimeout);
     Check(main.has_value(), "the main window appears with the title Kelvane");
     if (!main) return;
@@ -196,7 +149,7 @@ void GrowAtGainOne(XDisplaySession& x, const char* program, const std::string& s
         x.OpenMenu(main->x + 261, main->y + 96, MenuTimeout);
     }
     x.PressKey("c");
-    Check(child.WaitForExit(WindowTimeout) == 0, "Close ends the program with result 0");
+    Check(child->WaitForExit(WindowTimeout) == 0, "Close ends the program with result 0");
 }
 
 }  // namespace
@@ -219,8 +172,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    std::optional<StartedProgram> child;
-    child.emplace(StartKelvane(argv[1], seed, {}, errors));
+    auto child = StartKelvane(argv[1], seed, {}, errors);
 
     const auto main = x.WaitForWindow("Kelvane", WindowTimeout);
     Check(main.has_value(), "the main window appears with the title Kelvane");

@@ -78,6 +78,35 @@ std::optional<XDisplaySession::Placement> XDisplaySession::WaitForWindow(
     }
 }
 
+std::optional<XDisplaySession::Placement> XDisplaySession::PlacementOf(Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child;
+    if (!XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return Placement{window, x, y, attributes.width, attributes.height};
+}
+
+std::vector<XDisplaySession::TopLevel> XDisplaySession::TopLevels() {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<TopLevel> found;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, children[i], &attributes) ||
+            attributes.map_state != IsViewable || attributes.override_redirect)
+            continue;
+        if (auto placement = PlacementOf(children[i]))
+            found.push_back({*placement, TitleOf(children[i])});
+    }
+    if (children) XFree(children);
+    return found;
+}
+
 std::vector<Window> XDisplaySession::Popups() {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
@@ -109,8 +138,9 @@ bool XDisplaySession::Answers(Window window, std::chrono::milliseconds timeout) 
     const Window root = DefaultRootWindow(display_);
     const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
-    // The answer is sent to the root window, to whoever listens there.
-    XSelectInput(display_, root, SubstructureNotifyMask);
+    // The answer is sent to the root window, to whoever listens there for changes of the root
+    // (as Qt sends it) or of its children (as Wine does).
+    XSelectInput(display_, root, StructureNotifyMask | SubstructureNotifyMask);
     XSync(display_, False);
     XEvent event;
     while (XPending(display_)) XNextEvent(display_, &event);
@@ -202,6 +232,15 @@ bool XDisplaySession::OpenMenu(int x, int y, std::chrono::milliseconds timeout) 
 void XDisplaySession::PressKey(const char* name) {
     PressKeysym(XStringToKeysym(name));
     std::this_thread::sleep_for(150ms);
+}
+
+void XDisplaySession::PressChord(const char* modifier, const char* name) {
+    const KeyCode held = XKeysymToKeycode(display_, XStringToKeysym(modifier));
+    XTestFakeKeyEvent(display_, held, True, CurrentTime);
+    PressKeysym(XStringToKeysym(name));
+    XTestFakeKeyEvent(display_, held, False, CurrentTime);
+    XSync(display_, False);
+    std::this_thread::sleep_for(50ms);
 }
 
 void XDisplaySession::TypeText(const std::u32string& text) {

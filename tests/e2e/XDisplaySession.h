@@ -29,6 +29,14 @@ class XDisplaySession {
     // A viewable top-level window with exactly this title, waiting up to `timeout` for it.
     std::optional<Placement> WaitForWindow(const std::string& title,
                                            std::chrono::milliseconds timeout);
+    // The viewable windows a program shows as its own: main windows and dialogs, with titles.
+    struct TopLevel {
+        Placement placement;
+        std::string title;
+    };
+    std::vector<TopLevel> TopLevels();
+    // The window's place now; none if it is gone or not viewable.
+    std::optional<Placement> PlacementOf(Window window);
     // The viewable windows that bypass the window manager: pop-up menus, tooltips, drop-downs.
     std::vector<Window> Popups();
     // Waits up to `timeout` for a pop-up that is not among `before`.
@@ -51,6 +59,8 @@ class XDisplaySession {
     bool OpenMenu(int x, int y, std::chrono::milliseconds timeout);
     // A key by its keysym name ("Down", "Return", "d").
     void PressKey(const char* name);
+    // A key with a modifier held ("Control_L", "a").
+    void PressChord(const char* modifier, const char* name);
     // Types text, any Unicode character included, through a spare key code remapped for it.
     void TypeText(const std::u32string& text);
 
