@@ -1,7 +1,11 @@
 ; The installer for lab machines: Kelvane in Program Files for every user, a Start-menu shortcut
 ; with the program's icon, an uninstaller listed in the system's programs. "setup.exe /S"
 ; installs without a question, "uninstall.exe /S" removes it the same way.
-; makensis -DVERSION=1.0.0.0 -DSOURCE=folder-of-the-portable-files -DICON=kelvane.ico -DOUTFILE=setup.exe
+; The folder may be any folder, one that holds the user's own files too: the uninstaller removes
+; exactly the files it installed (FILES, a list that pack writes from what it packs), then each
+; folder only if that has left it empty.
+; makensis -DVERSION=1.0.0.0 -DSOURCE=folder-of-the-portable-files -DFILES=uninstall-list.nsh
+;          -DICON=kelvane.ico -DOUTFILE=setup.exe
 Unicode true
 Target amd64-unicode
 RequestExecutionLevel admin
@@ -45,6 +49,8 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\Kelvane.lnk"
-    RMDir /r "$INSTDIR"
+    !include "${FILES}"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

@@ -55,7 +55,8 @@ PathKind KindOf(const std::string& path);
 std::string FollowLinks(const std::string& path);
 
 // A new, empty file beside target (in its folder, with a name of its own), made with the
-// permissions that target has or that a new file would get. NoFile when it cannot be made.
+// permissions that target has or that a new file would get (on Windows, where a file's rights
+// are its folder's until ReplaceWith gives it the target's). NoFile when it cannot be made.
 struct NewFile {
     FileHandle file = NoFile;
     std::string path;
@@ -65,7 +66,9 @@ NewFile CreateFileBeside(const std::string& target);
 bool FlushToDisk(FileHandle file);
 // Closes a file written to; false when the close reports that data was lost.
 bool CloseWritten(FileHandle file);
-// Puts the file at from in the place of to, replacing what was there in one step.
+// Puts the file at from in the place of to, replacing what was there in one step. A target that
+// exists keeps its permissions: on POSIX systems through CreateFileBeside, on Windows through
+// the system's replace call, which also keeps its access rights, attributes and hard links.
 bool ReplaceWith(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 

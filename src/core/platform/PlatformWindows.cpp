@@ -13,6 +13,7 @@
 #include <cctype>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "Platform.h"
 
@@ -43,7 +44,10 @@ bool IsPipePath(const std::string& path) {
     constexpr std::string_view prefix = R"(\\.\pipe\)";
     return path.size() > prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), path.begin(), [](char a, char b) {
-               return a == (b == '/' ? '\\' : static_cast<char>(std::tolower(b)));
+               // Through unsigned char: a byte of a Chinese name is a negative char, which the
+               // character classes must not be given.
+               return a == (b == '/' ? '\\'
+                                     : static_cast<char>(std::tolower(static_cast<unsigned char>(b))));
            });
 }
 
@@ -55,15 +59,25 @@ enum class InputKind {
     Console,     // a console: lines as they are typed
 };
 
+// An input handle and what it is; owns the handle, so it is never copied.
 struct Input {
     HANDLE handle = INVALID_HANDLE_VALUE;
     InputKind kind = InputKind::Disk;
     // For a named pipe made here: the wait for its writer to connect.
     OVERLAPPED connect{};
     bool connected = false;
+
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
     ~Input() {
         if (connect.hEvent) {
-            if (!connected) ::CancelIoEx(handle, &connect);
+            if (!connected && ::CancelIoEx(handle, &connect)) {
+                // The system writes into the OVERLAPPED until the cancelled wait has ended:
+                // it must outlive that.
+                DWORD ignored = 0;
+                ::GetOverlappedResult(handle, &connect, &ignored, TRUE);
+            }
             ::CloseHandle(connect.hEvent);
         }
         if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
@@ -88,12 +102,58 @@ InputKind KindOfHandle(HANDLE handle) {
     }
 }
 
-// Makes the named pipe and starts waiting for a writer, as reading a FIFO waits on Linux.
+// Security that admits the user this program runs as, and nobody else: the token's user gets
+// full access, no one else any. Empty when it cannot be made, and then no pipe is made.
+class OwnerOnlySecurity {
+  public:
+    OwnerOnlySecurity() {
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        user_.resize(size);
+        const bool haveUser =
+            size != 0 && ::GetTokenInformation(token, TokenUser, user_.data(), size, &size);
+        ::CloseHandle(token);
+        if (!haveUser) return;
+        PSID sid = reinterpret_cast<TOKEN_USER*>(user_.data())->User.Sid;
+        const DWORD aclSize =
+            sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + ::GetLengthSid(sid);
+        acl_.resize(aclSize);
+        auto* acl = reinterpret_cast<ACL*>(acl_.data());
+        if (!::InitializeAcl(acl, aclSize, ACL_REVISION) ||
+            !::AddAccessAllowedAce(acl, ACL_REVISION, GENERIC_ALL, sid) ||
+            !::InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+            !::SetSecurityDescriptorDacl(&descriptor_, TRUE, acl, FALSE))
+            return;
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = &descriptor_;
+        attributes_.bInheritHandle = FALSE;
+        made_ = true;
+    }
+    OwnerOnlySecurity(const OwnerOnlySecurity&) = delete;
+    OwnerOnlySecurity& operator=(const OwnerOnlySecurity&) = delete;
+    SECURITY_ATTRIBUTES* Attributes() { return made_ ? &attributes_ : nullptr; }
+
+  private:
+    std::vector<unsigned char> user_;
+    std::vector<unsigned char> acl_;
+    SECURITY_DESCRIPTOR descriptor_{};
+    SECURITY_ATTRIBUTES attributes_{};
+    bool made_ = false;
+};
+
+// Makes the named pipe and starts waiting for a writer, as reading a FIFO waits on Linux. On a
+// shared lab machine the name could be someone else's: the pipe is made only if no instance of
+// it exists yet, for local writers only, and only the student's own programs may write to it.
 std::unique_ptr<Input> ServePipe(const std::wstring& name) {
+    OwnerOnlySecurity security;
+    if (!security.Attributes()) return nullptr;
     auto input = std::make_unique<Input>();
-    input->handle = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
-                                       PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, 0,
-                                       1 << 16, 0, nullptr);
+    input->handle = ::CreateNamedPipeW(
+        name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 1 << 16,
+        0, security.Attributes());
     if (input->handle == INVALID_HANDLE_VALUE) return nullptr;
     input->kind = InputKind::PipeServer;
     input->connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -145,10 +205,14 @@ InputFile OpenInput(const std::string& path) {
         input->kind = KindOfHandle(input->handle);
     } else {
         const std::wstring name = Wide(path);
-        // Without backup semantics a folder cannot be opened, which is what is wanted.
+        // Without backup semantics a folder cannot be opened, which is what is wanted. A pipe
+        // that another program made may only identify the student, not act as them.
         input->handle = ::CreateFileW(name.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT |
+                                          SECURITY_IDENTIFICATION,
+                                      nullptr);
         if (input->handle == INVALID_HANDLE_VALUE) {
             // A named pipe that no program has made yet: made here, its writer waited for.
             if (!IsPipePath(path) || !(input = ServePipe(name))) return {};
@@ -275,14 +339,22 @@ bool FlushToDisk(FileHandle file) { return ::FlushFileBuffers(HandleOf(file)) !=
 bool CloseWritten(FileHandle file) { return ::CloseHandle(HandleOf(file)) != 0; }
 
 bool ReplaceWith(const std::string& from, const std::string& to) {
-    // One step, and on the disk before it returns. A target that another program holds open is
-    // refused and stays as it was; so is a read-only one, which Windows refuses too, said here
-    // for the systems that would replace it.
+    // A target that another program holds open is refused and stays as it was; so is a
+    // read-only one, which Windows refuses too, said here for the systems that would replace it.
+    const std::wstring source = Wide(from);
     const std::wstring target = Wide(to);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return false;
-    return ::MoveFileExW(Wide(from).c_str(), target.c_str(),
+    // An existing target is replaced by the system's own call, which keeps its access rights,
+    // attributes, hard links and the file a symbolic link leads to.
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr))
+        return true;
+    // Otherwise (no target yet, or a file system that cannot replace): one move, on the disk
+    // before it returns.
+    return ::MoveFileExW(source.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
