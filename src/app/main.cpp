@@ -6,7 +6,6 @@
 #include "KelvaneApplication.h"
 #include "Language.h"
 #include "MainWindow.h"
-#include "QtTexts.h"
 #include "WindowSet.h"
 
 int main(int argc, char* argv[]) {

@@ -77,21 +77,12 @@ void MainWindow::savePicture() {
     saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(type));
     const std::string path = corePath(name);
     PlotImage& image = *plotWindow_->image;
-    switch (type) {
-        case FileType::GifAnimation:
-            // The run on screen as it was drawn, also when it was stopped half-way.
-            SaveAnimation(image.runRecording(), image.canvas(), path, AnimationOptions{});
-            return;
-        case FileType::Bmp:
-            SavePicture(image.canvas(), path, PictureFormat::Bmp);
-            return;
-        case FileType::Png:
-            SavePicture(image.canvas(), path, PictureFormat::Png);
-            return;
-        case FileType::Jpeg:
-            SavePicture(image.canvas(), path, PictureFormat::Jpeg);
-            return;
+    if (type == FileType::GifAnimation) {
+        // The run on screen as it was drawn, also when it was stopped half-way.
+        SaveAnimation(image.runRecording(), image.canvas(), path, AnimationOptions{});
+        return;
     }
+    SavePicture(image.canvas(), path, SavePictureDialog::pictureFormatOf(type));
 }
 
 void MainWindow::stopRun() { stopRequested = true; }

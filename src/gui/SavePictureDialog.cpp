@@ -35,6 +35,19 @@ SavePictureDialog::FileType SavePictureDialog::selectedType() const {
     return FileType::Jpeg;
 }
 
+PictureFormat SavePictureDialog::pictureFormatOf(FileType type) {
+    switch (type) {
+        case FileType::Bmp:
+            return PictureFormat::Bmp;
+        case FileType::Png:
+            return PictureFormat::Png;
+        case FileType::Jpeg:
+        case FileType::GifAnimation:
+            break;
+    }
+    return PictureFormat::Jpeg;
+}
+
 QString SavePictureDialog::suffixOf(FileType type) {
     switch (type) {
         case FileType::Bmp:

@@ -31,6 +31,8 @@ class SavePictureDialog : public QFileDialog {
     FileType selectedType() const;
     // The file name extension of the type, without the dot.
     static QString suffixOf(FileType type);
+    // The picture format a still picture type is saved in.
+    static PictureFormat pictureFormatOf(FileType type);
 
   public slots:
     void accept() override;

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "ErrorDisplay.h"
+#include "Language.h"
 #include "MainWindow.h"
 #include "ModalAnswerer.h"
-#include "QtTexts.h"
 #include "SavePictureDialog.h"
 #include "TestWindows.h"
 
@@ -35,10 +35,10 @@ void QtTextsTest::initTestCase() {
         QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
     if (!QFile::exists(file)) {
         // The program works on in English then; nothing to check in Chinese.
-        QVERIFY(!installChineseQtTexts());
+        QVERIFY(!useQtTexts(Language::Chinese));
         QSKIP("Qt's Chinese translation is not installed");
     }
-    QVERIFY(installChineseQtTexts());
+    QVERIFY(useQtTexts(Language::Chinese));
 }
 
 void QtTextsTest::errorBoxButton() {
