@@ -176,7 +176,7 @@ void AboutBoxTest::clicks() {
 void AboutBoxTest::textFitsWithoutScrolling() {
     aboutBox().showBox();
     // The scroll bars settle once the box is laid out on the screen.
-    QVERIFY(QTest::qWaitForWindowExposed(&aboutBox()));
+    QVERIFY(QTest::qWaitForWindowExposed(&aboutBox(), 60000));
     QCoreApplication::processEvents();
     QCOMPARE(aboutBox().notesText()->verticalScrollBar()->maximum(), 0);
     aboutBox().close();

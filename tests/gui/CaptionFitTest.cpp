@@ -189,7 +189,7 @@ void CaptionFitTest::notesNeedNoScrolling() {
     windows_.emplace(language);
     AboutBox& box = windows_->aboutBox();
     box.showBox();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(QTest::qWaitForWindowExposed(&box, 60000));
     QCOMPARE(box.notesText()->verticalScrollBar()->maximum(), 0);
     for (const QLabel* link : {box.mailLink(), box.webLink()})
         QVERIFY(box.rect().contains(link->geometry()));

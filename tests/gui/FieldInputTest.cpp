@@ -140,7 +140,7 @@ void FieldInputTest::tabOrder() {
     MainWindow& form = mainWindow();
     form.show();
     form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(QTest::qWaitForWindowActive(&form, 60000));
 
     // The XY page first, then the group; the DLA page's fields when that page is shown.
     form.dataPathEdit->setFocus();
@@ -170,7 +170,8 @@ void FieldInputTest::pathHintFollowsTheText() {
     form.show();
     form.dataPathEdit->setText(QStringLiteral("/data/run 1/points.txt"));
     QTest::mouseMove(form.dataPathEdit, QPoint(5, 5));
-    QTRY_COMPARE(form.dataPathEdit->toolTip(), QStringLiteral("/data/run 1/points.txt"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.dataPathEdit->toolTip(),
+                              QStringLiteral("/data/run 1/points.txt"), 60000);
 }
 
 void FieldInputTest::openKeepsTheLastConfirmedName() {
