@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "DrawingRecorder.h"
@@ -15,6 +17,9 @@ struct AnimationOptions {
     std::int32_t FrameEvery = 0;
     std::int32_t FramesPerSecond = 10;  // 1 to 50: GIF counts delays in hundredths of a second
     std::int32_t HoldLastMs = 3000;     // how long the finished picture stays before the loop
+    // Told, after each frame, how many of the recorded points are encoded; returning false gives
+    // up: the encoding then throws EAbort and nothing is written. Called on the encoding thread.
+    std::function<bool(std::size_t done, std::size_t total)> Progress;
 };
 
 inline constexpr std::int32_t MinFramesPerSecond = 1;
@@ -25,7 +30,8 @@ inline constexpr std::int32_t MaxFramesPerSecond = 50;
 // from, each further frame holds only the rectangle its points changed, every other pixel in it
 // transparent. The last frame is always the finished picture: a recording that kept fewer points
 // than were drawn (or none) ends with a frame of whatever still differs. Throws "GIF error: ..."
-// when giflib fails and when the pictures hold more than 255 colours.
+// when giflib fails and when the pictures hold more than 255 colours, EAbort when Progress says
+// to give up.
 Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finished,
                          const AnimationOptions& options);
 

@@ -402,6 +402,7 @@ Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finishe
             changed.push_back(p);
         }
         frames.Add(ChangedFrame(changed, shown, width, transparent));
+        if (options.Progress && !options.Progress(i, pointCount)) throw EAbort();
     }
 
     // Whatever the recording did not hold: points past its limit, or a picture changed since.
