@@ -4,8 +4,8 @@
 #include <QFileDialog>
 
 #include "AboutBox.h"
+#include "AnimationSave.h"
 #include "DlaRun.h"
-#include "GifAnimation.h"
 #include "MainWindow.h"
 #include "PlotImage.h"
 #include "PlotWindow.h"
@@ -79,7 +79,7 @@ void MainWindow::savePicture() {
     PlotImage& image = *plotWindow_->image;
     if (type == FileType::GifAnimation) {
         // The run on screen as it was drawn, also when it was stopped half-way.
-        SaveAnimation(image.runRecording(), image.canvas(), path, AnimationOptions{});
+        saveAnimationShowingProgress(this, image.runRecording(), image.canvas(), path);
         return;
     }
     SavePicture(image.canvas(), path, SavePictureDialog::pictureFormatOf(type));

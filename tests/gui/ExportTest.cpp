@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,7 @@ class ExportTest : public QObject {
     void failedSaveLeavesTheTarget();
     void animationOfTheRunOnScreen_data();
     void animationOfTheRunOnScreen();
+    void animationSaveCanBeCancelled();
 
   private:
     MainWindow& mainWindow() { return windows_->mainWindow(); }
@@ -396,7 +399,7 @@ void ExportTest::animationOfTheRunOnScreen() {
     }
     const kelvane::Raster& raster = image.canvas();
     const std::size_t drawn = image.runRecording().PointCount();
-    QCOMPARE(drawn, std::size_t{stopped ? 1000 : 450});
+    QCOMPARE(drawn, std::size_t(stopped ? 1000 : 450));
 
     const QString path = pathOf(QStringLiteral("growth.gif"));
     ModalAnswerer answer;
@@ -416,6 +419,45 @@ void ExportTest::animationOfTheRunOnScreen() {
     for (std::size_t p = 0; p < shown.size(); ++p) shown[p] = raster.Bits()[p] & 0xFFFFFF;
     QVERIFY(gif.frames.back().screen == shown);
     QVERIFY(gif.frames.front().screen != shown);
+}
+
+// A long run's animation takes a while to encode: a dialog shows how far it is, the windows keep
+// answering meanwhile (the dialog comes up and is answered while the save goes on), and Cancel
+// writes nothing, keeping the old file, and shows no error.
+void ExportTest::animationSaveCanBeCancelled() {
+    windows_->runSmallDla(QStringLiteral("50"));
+    // The recorder's fill: eight million points, a colour a hundred, many seconds of encoding.
+    PlotImage& image = *windows_->plotWindow().image;
+    kelvane::DrawingRecorder& recording = image.runRecording();
+    const kelvane::Raster& canvas = image.canvas();
+    recording.Start(canvas);
+    const kelvane::TColor colours[] = {kelvane::clRed, kelvane::clBlue, kelvane::clYellow};
+    for (std::size_t i = 0; i < kelvane::DrawingRecorder::DefaultPointLimit; ++i)
+        recording.Add(int(i * 7919 % 800) + 5, int(i % 673) + 5, colours[i / 100 % 3]);
+
+    const QString path = pathOf(QStringLiteral("growth.gif"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the old animation");
+    }
+    bool progressShown = false;
+    ModalAnswerer answer;
+    answer.then(ModalAnswerer::acceptFileName(path, SavePictureDialog::gifFilter()));
+    answer.then(ModalAnswerer::press(QMessageBox::Yes));  // replace it?
+    answer.then([&progressShown](QWidget* w) {
+        auto* progress = qobject_cast<QProgressDialog*>(w);
+        progressShown = progress != nullptr;
+        if (progress) progress->findChild<QPushButton*>()->click();
+    });
+    mainWindow().saveButton->click();
+    QVERIFY(answer.allAnswered());
+    QVERIFY(progressShown);
+    QCOMPARE(answer.unexpected(), 0);  // no error box
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old animation"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("growth.gif")});
 }
 
 QTEST_MAIN(ExportTest)

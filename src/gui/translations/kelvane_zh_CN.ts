@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>AnimationSave</name>
+    <message>
+        <source>Saving the animation</source>
+        <translation>正在保存动画</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>MainWindowForm</name>
     <message>
         <source>XY Plot</source>
