@@ -19,7 +19,7 @@ struct AnimationOptions {
     std::int32_t HoldLastMs = 3000;     // how long the finished picture stays before the loop
     // Told, after each frame, how many of the recorded points are encoded; returning false gives
     // up: the encoding then throws EAbort and nothing is written. Called on the encoding thread.
-    std::function<bool(std::size_t done, std::size_t total)> Progress;
+    std::function<bool(std::size_t done, std::size_t total)> Progress = nullptr;
 };
 
 inline constexpr std::int32_t MinFramesPerSecond = 1;
