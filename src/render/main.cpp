@@ -158,6 +158,7 @@ int RenderDla(const RenderOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ShowUtf8OnConsole();
     RenderOptions options;
     try {
         options = ParseRenderOptions(platform::ProgramArguments(argc, argv));

@@ -83,6 +83,10 @@ std::int64_t CoarseMilliseconds();
 std::uint64_t AvailableMemoryBytes();
 // Standard error is a terminal (a console on Windows) that a progress line can be drawn on.
 bool StandardErrorIsTerminal();
+// Makes a console show the UTF-8 the program writes (Chinese messages and paths) until the
+// program ends; output to files and pipes is UTF-8 bytes anyway. Nothing to do where terminals
+// take UTF-8 as it is.
+void ShowUtf8OnConsole();
 // The program's arguments after its name, as UTF-8 whatever the system's code page.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 

@@ -163,6 +163,8 @@ std::int64_t CoarseMilliseconds() {
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO); }
 
+void ShowUtf8OnConsole() {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -372,6 +373,14 @@ std::int64_t CoarseMilliseconds() { return static_cast<std::int64_t>(::GetTickCo
 bool StandardErrorIsTerminal() {
     DWORD mode = 0;
     return ::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+void ShowUtf8OnConsole() {
+    // The console's own code page (437, 936, ...) would show UTF-8 bytes as other characters.
+    // It is the console's, shared with the command prompt: given back when the program ends.
+    static const UINT before = ::GetConsoleOutputCP();
+    if (before == 0 || before == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
+    std::atexit([] { ::SetConsoleOutputCP(before); });
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {
