@@ -318,6 +318,28 @@ TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
+// Saving through a symbolic link replaces the file it leads to, with that file's permissions,
+// through a relative link and a chain of links alike; the links stay links.
+TEST(SafeFileWriter, ALinkedTargetIsReplacedWhereTheLinkLeads) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path("pictures"));
+    const std::string picture = dir.Write("pictures/real.png", "the old picture");
+    ASSERT_EQ(::chmod(picture.c_str(), 0604), 0);
+    std::filesystem::create_symlink("pictures/real.png", dir.Path("relative.png"));
+    std::filesystem::create_symlink(dir.Path("relative.png"), dir.Path("chain.png"));
+    for (const std::string name : {"relative.png", "chain.png"}) {
+        SCOPED_TRACE(name);
+        WriteFileReplacing(dir.Path(name), Bytes(name.begin(), name.end()));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.Path(name)));
+        EXPECT_EQ(ReadWholeFile(picture), name);
+        struct stat info {};
+        ASSERT_EQ(::stat(picture.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0604u);
+    }
+    EXPECT_EQ(FilesIn(dir.Path("pictures")), 1u);
+    EXPECT_EQ(FilesIn(dir.Path("")), 3u);
+}
+
 // The folder whose save WriteThenLoseTheFile disturbs.
 std::string disturbedFolder;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ namespace kelvane {
 namespace {
 
 using testing::DecodeGifAnimation;
+using testing::DecodeGifAnimationFile;
 using testing::GifAnimationData;
 using testing::GifFrame;
 using testing::ScriptedHost;
@@ -119,8 +121,11 @@ TEST_F(GifAnimationTest, ADlaRunPlaysOneColourBlockAFrameAndEndsOnTheFinishedPic
 
 TEST_F(GifAnimationTest, FrameEveryAndFpsChooseTheFramesAndTheirDelay) {
     DlaRun(host, vars).Run();
-    const GifAnimationData gif = DecodeGifAnimation(
-        EncodeGifAnimation(recorder, host.Canvas(), {.FrameEvery = 40, .FramesPerSecond = 4}));
+    AnimationOptions options;
+    options.FrameEvery = 40;
+    options.FramesPerSecond = 4;
+    const GifAnimationData gif =
+        DecodeGifAnimation(EncodeGifAnimation(recorder, host.Canvas(), options));
     EXPECT_EQ(gif.frames.size(), 1u + 9u);  // 350 points in frames of 40
     ExpectFramesFollowThePoints(recorder, host.Canvas(), gif, 40);
     EXPECT_EQ(gif.frames[1].delayCs, 25);
@@ -241,6 +246,21 @@ TEST(GifAnimation, EachFrameIsTheRectangleItsBlockChanged) {
     ExpectFramesFollowThePoints(drawing.recording, drawing.finished, gif, 0);
 }
 
+// A recording made on a raster of another size cannot be played over this one: the animation is
+// the finished picture alone.
+TEST(GifAnimation, ARecordingOfAnotherSizeLeavesTheFinishedPictureAlone) {
+    Raster finished(40, 20);
+    finished.SetPixel(5, 6, clGreen);
+    for (const auto& [width, height] : {std::pair{30, 20}, std::pair{40, 10}}) {
+        SCOPED_TRACE(::testing::Message() << width << "x" << height);
+        const Drawing other(width, height, {{1, 1, clRed}, {2, 2, clBlue}});
+        const GifAnimationData gif =
+            DecodeGifAnimation(EncodeGifAnimation(other.recording, finished, {}));
+        ASSERT_EQ(gif.frames.size(), 1u);
+        EXPECT_EQ(gif.frames[0].screen, ScreenOf(finished));
+    }
+}
+
 // GIF counts delays in hundredths: a frame rate's delay is the nearest one, the rate is held to 1
 // to 50, and the finished picture stays for the hold, though never shorter than a frame.
 TEST(GifAnimation, FrameDelaysAreTheNearestHundredthsAndTheLastOneHolds) {
@@ -256,13 +276,61 @@ TEST(GifAnimation, FrameDelaysAreTheNearestHundredthsAndTheLastOneHolds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fps << " fps, hold " << c.holdMs << " ms");
-        const GifAnimationData gif = DecodeGifAnimation(EncodeGifAnimation(
-            drawing.recording, drawing.finished,
-            {.FrameEvery = 0, .FramesPerSecond = c.fps, .HoldLastMs = c.holdMs}));
+        AnimationOptions options;
+        options.FramesPerSecond = c.fps;
+        options.HoldLastMs = c.holdMs;
+        const GifAnimationData gif =
+            DecodeGifAnimation(EncodeGifAnimation(drawing.recording, drawing.finished, options));
         ASSERT_EQ(gif.frames.size(), 4u);
         for (std::size_t k = 0; k + 1 < gif.frames.size(); ++k)
             EXPECT_EQ(gif.frames[k].delayCs, c.delayCs) << "frame " << k;
         EXPECT_EQ(gif.frames.back().delayCs, c.lastCs);
+    }
+}
+
+// Progress hears, after each frame of recorded points, how many are encoded, up to all of them;
+// its false gives up at once with the silent EAbort, before anything is written.
+TEST(GifAnimation, ProgressCountsThePointsAndCanGiveUp) {
+    const Drawing drawing(20, 10,
+                          {{1, 1, clRed},
+                           {2, 1, clRed},
+                           {3, 3, clBlue},
+                           {4, 4, clGreen},
+                           {5, 5, clGreen},
+                           {6, 5, clGreen}});
+    const struct {
+        int frameEvery;
+        std::size_t giveUpAt;  // the call that answers false; 0 for none
+        std::vector<std::size_t> told;
+    } cases[] = {
+        {0, 0, {2, 3, 6}},
+        {4, 0, {4, 6}},
+        {0, 2, {2, 3}},
+        {1, 1, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "every " << c.frameEvery << ", give up at " << c.giveUpAt);
+        std::vector<std::size_t> told;
+        AnimationOptions options;
+        options.FrameEvery = c.frameEvery;
+        options.Progress = [&](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, 6u);
+            told.push_back(done);
+            return told.size() != c.giveUpAt;
+        };
+        TempDir dir;
+        const std::string path = dir.Write("growth.gif", "old");
+        if (c.giveUpAt == 0) {
+            SaveAnimation(drawing.recording, drawing.finished, path, options);
+            EXPECT_EQ(DecodeGifAnimationFile(path).frames.back().screen,
+                      ScreenOf(drawing.finished));
+        } else {
+            EXPECT_THROW(SaveAnimation(drawing.recording, drawing.finished, path, options), EAbort);
+            EXPECT_EQ(testing::ReadWholeFile(path), "old");
+        }
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")), {}), 1);
     }
 }
 
