@@ -1,6 +1,5 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +43,9 @@ class Lattice {
     static std::uint64_t BytesNeeded(std::int32_t edgeCells);
 
   private:
-    static std::uint32_t Bits(float cell) { return std::bit_cast<std::uint32_t>(cell); }
+    // What std::bit_cast is made of in GCC and clang; the C++ library of the browser's compiler
+    // lacks std::bit_cast itself.
+    static std::uint32_t Bits(float cell) { return __builtin_bit_cast(std::uint32_t, cell); }
 
     std::int32_t edge_;
     std::int32_t stride_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -252,8 +253,16 @@ float XYDataReader::Magnitude(Digits digits, std::int64_t exponent) {
     *last++ = 'e';
     last = std::to_chars(last, first + text_.size(), exponent).ptr;
     double d = 0;
+#ifdef __EMSCRIPTEN__
+    // The C++ library of the browser's compiler has no floating-point from_chars. Its C
+    // library's strtod rounds correctly as well, in the "C" locale that a page always has, and
+    // gives an infinity or a value far below single range where from_chars fails.
+    *last = '\0';  // the text's array keeps room beyond the longest exponent
+    d = std::strtod(first, nullptr);
+#else
     const auto [end, error] = std::from_chars(first, last, d);
     if (error == std::errc::result_out_of_range) d = exponent > 0 ? HUGE_VAL : 0.0;
+#endif
     return ToSingle(d);
 }
 

@@ -295,7 +295,8 @@ TEST(SafeFileWriter, ReplacesTheTargetOnlyWhenAllWasWritten) {
 
 // FIFOs, devices, the umask and a file taken away while open are POSIX matters; the Windows
 // build tests its own refusals.
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(SafeFileWriter, RefusesMissingFoldersAndTargetsThatAreNoRegularFile) {
     TempDir dir;
     const std::string fifo = dir.Path("fifo");

@@ -82,7 +82,7 @@ void ExpectReadsOfTheTable(XYDataReader& reader, const ReadCase& c) {
 }
 
 // Streams are FIFOs and terminals here; the Windows build tests its pipes on their own.
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The writer of a stream that sends one byte each time the reader waits, so that every number
 // arrives split across waits. The FIFO has no writer until the reader's first wait, and the
 // writer closes once everything is sent.
@@ -113,7 +113,8 @@ TEST(XYDataReader, ReadsByTheTable) {
     }
 }
 
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The same answers from a FIFO that a program writes a byte at a time: a Ctrl-Z ends the text
 // while the writer still holds the FIFO open, with the rest of its bytes unsent.
 TEST(XYDataReader, ReadsAStreamByTheSameTableAsItTricklesIn) {
@@ -223,7 +224,8 @@ TEST(XYDataReader, NamesTheLineAndTextOfABadNumber) {
         XYDataReader reader(dir.Write("bad.txt", c.text));
         expectNamed(reader, c);
     }
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     // Through a pipe a byte at a time: the same line and the whole text, however it was cut.
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("stream ") + c.text);
@@ -250,7 +252,8 @@ TEST(XYDataReader, AFileThatCannotBeOpenedFailsFromTheStart) {
     }
 }
 
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(XYDataReader, AFifoWaitsForAWriterAndEndsWhenTheLastOneCloses) {
     TempDir dir;
     Fifo fifo(dir);

@@ -219,7 +219,8 @@ TEST_F(XYPlotRunTest, ABadSpeedFailsAfterTheFrameBeforeTheFile) {
 }
 
 // Sockets and FIFOs are POSIX files; the Windows build tests its pipes on their own.
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST_F(XYPlotRunTest, AFileThatExistsButCannotBeOpenedEndsBeforeTheLoop) {
     // A socket exists and is no folder, but cannot be opened for reading.
     const std::string path = dir.Path("socket");
@@ -251,7 +252,8 @@ TEST_F(XYPlotRunTest, ASpeedBelowOneRewritesTheFieldAndRunsWithoutDelay) {
 // A program writing its pairs into a FIFO while the run draws them. The writer acts from the
 // run's pumps: it sends pair k at the first pump after pass k has slept, that is while the
 // reader waits for it, and checks first that every pair sent before is on the raster.
-#ifndef _WIN32
+// Node gives the browser's build no FIFOs, pipes, sockets, terminals or umask.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST_F(XYPlotRunTest, DrawsEachPairFromAFifoBeforeItsWriterSendsTheNext) {
     // 120 pairs on a grid of their own pixels, a quarter apart (exact in binary), so that the
     // colour changes at point 100 as it does from a file.
