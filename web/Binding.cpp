@@ -1,0 +1,145 @@
+// What the page calls: the fields as typed, the two runs, Stop, the saved pictures and the
+// cluster's measure. Plain C functions, called through the module's ccall; a run is called
+// asynchronously, since it pauses for the browser's frames.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "BrowserHost.h"
+#include "ClusterMeasure.h"
+#include "ClusterReport.h"
+#include "DlaRun.h"
+#include "Exception.h"
+#include "FieldRules.h"
+#include "GifAnimation.h"
+#include "PictureEncoders.h"
+#include "XYPlotRun.h"
+
+using namespace kelvane;
+
+namespace {
+
+web::BrowserHost host;
+PlotVariables variables;
+std::vector<LatticePoint> stuck;  // the last DLA run's particles, for its measure
+bool lastRunWasDla = false;
+
+// The last run's failure, for the page to word: its message id (-1 for none, 0 for a message
+// that reads the same in every language) and its arguments, or the core's text.
+int errorId = -1;
+std::vector<std::string> errorArguments;
+std::string text;  // the last string handed to the page
+Bytes saved;       // the last picture handed to the page
+
+void Fail(int id, std::vector<std::string> arguments) {
+    errorId = id;
+    errorArguments = std::move(arguments);
+}
+
+// Runs a run, catching what it throws as the windows' error display does.
+template <typename Body>
+int Guarded(Body body) {
+    errorId = -1;
+    try {
+        body();
+    } catch (const EAbort&) {
+    } catch (const std::bad_alloc&) {
+        Fail(0, {"Out of memory"});
+    } catch (const Exception& e) {
+        if (e.Id())
+            Fail(1 + static_cast<int>(*e.Id()), e.Arguments());
+        else
+            Fail(0, {e.what()});
+    } catch (const std::exception& e) {
+        Fail(0, {e.what()});
+    }
+    host.ShowChanges();
+    return errorId;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kelvane_set_field(int field, const char* value) {
+    host.SetField(static_cast<Field>(field), value);
+}
+
+EMSCRIPTEN_KEEPALIVE void kelvane_set_options(int lowerLeft, int plain) {
+    host.SetOrigin(lowerLeft ? OriginKind::LowerLeft : OriginKind::Centre);
+    host.SetNoCentreLines(plain != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
+
+EMSCRIPTEN_KEEPALIVE int kelvane_run_dla(std::uint32_t seed) {
+    host.SetSeed(seed);
+    stuck.clear();
+    lastRunWasDla = true;
+    return Guarded([] {
+        DlaRun run(host, variables);
+        run.OnParticleDrawn([](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+        run.Run();
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE int kelvane_run_xy() {
+    lastRunWasDla = false;
+    return Guarded([] { RunXYPlot(host, variables); });
+}
+
+// The failure's arguments one at a time, and the text the error display shows for a message.
+EMSCRIPTEN_KEEPALIVE int kelvane_error_argument_count() {
+    return static_cast<int>(errorArguments.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kelvane_error_argument(int index) {
+    text = errorArguments.at(static_cast<std::size_t>(index));
+    return text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* kelvane_display_text(const char* message) {
+    text = ErrorDisplayText(message);
+    return text.c_str();
+}
+
+// The measure line of kelvane-render dla for the last run's cluster; empty after an XY run.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_line() {
+    text = lastRunWasDla ? render::ClusterMeasureLine(MeasureCluster(stuck)) : std::string();
+    return text.c_str();
+}
+
+// The picture on the canvas as a file: 0 JPEG, 1 BMP, 2 PNG, 3 the run as a GIF animation.
+// Returns its bytes' address, kelvane_saved_size their count; null on a failure.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kelvane_save(int format) {
+    const int failure = Guarded([format] {
+        const Raster& picture = host.Picture();
+        switch (format) {
+            case 0:
+                saved = EncodeJpeg(picture);
+                break;
+            case 1:
+                saved = EncodeBmp(picture);
+                break;
+            case 2:
+                saved = EncodePng(picture);
+                break;
+            default:
+                saved = EncodeGifAnimation(host.Recording(), picture, {});
+                break;
+        }
+    });
+    return failure == -1 ? saved.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int kelvane_saved_size() { return static_cast<int>(saved.size()); }
+
+// The windows' key filters: whether a typed character may go into a count field (the particles,
+// the edge, the steps) or a signed one (the speed and the gains).
+EMSCRIPTEN_KEEPALIVE int kelvane_key_passes(int countField, int code) {
+    const char typed = static_cast<char>(code);
+    return (countField ? CountKeyFilter(typed) : SignedNumberKeyFilter(typed)) != '\0';
+}
+
+}  // extern "C"

@@ -1,0 +1,106 @@
+#include "BrowserHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace kelvane::web {
+
+namespace {
+
+// A frame's share of work before the run yields: a little under one frame at 60 Hz.
+constexpr double FrameMs = 12;
+// How far the pacing may fall behind before it gives up catching up: a stalled tab afterwards
+// goes on at the set pace instead of in a burst.
+constexpr double MostBehindMs = 100;
+
+// clang-format off
+EM_JS(void, PutPixels, (const std::uint8_t* rgba, int x, int y, int width, int height), {
+    Module.onPixels(HEAPU8.subarray(rgba, rgba + width * height * 4), x, y, width, height);
+});
+EM_JS(void, TellRunControls, (int enabled), { Module.onRunControls(!!enabled); });
+EM_JS(void, TellCaption, (int dla), { Module.onCaption(!!dla); });
+EM_JS(void, TellField, (int field, const char* text), {
+    Module.onFieldText(field, UTF8ToString(text));
+});
+EM_JS(void, TellSeed, (std::uint32_t seed), { Module.onSeed(seed >>> 0); });
+EM_ASYNC_JS(void, WaitForFrame, (), {
+    await new Promise(resolve => requestAnimationFrame(() => resolve()));
+});
+// clang-format on
+
+}  // namespace
+
+Raster& BrowserHost::Canvas() {
+    if (!canvas_) canvas_.emplace(Width, Height);
+    return *canvas_;
+}
+
+void BrowserHost::ShowChanges() {
+    if (!canvas_) return;
+    const PixelRect rect = canvas_->TakeDirtyRect();
+    if (rect.Empty()) return;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    static std::vector<std::uint8_t> rgba;
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* out = rgba.data();
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const std::uint32_t* row = canvas_->Bits() + static_cast<std::size_t>(y) * Width;
+        for (int x = rect.left; x < rect.right; ++x) {
+            const std::uint32_t word = row[x];  // 0xFFRRGGBB
+            *out++ = static_cast<std::uint8_t>(word >> 16);
+            *out++ = static_cast<std::uint8_t>(word >> 8);
+            *out++ = static_cast<std::uint8_t>(word);
+            *out++ = 255;
+        }
+    }
+    PutPixels(rgba.data(), rect.left, rect.top, width, height);
+}
+
+void BrowserHost::SetPlotCaption(PlotKind kind) { TellCaption(kind == PlotKind::Dla); }
+
+void BrowserHost::ShowPlotWindow() {}
+
+void BrowserHost::SetRunControlsEnabled(bool enabled) {
+    if (!enabled) {
+        lastYieldMs_ = emscripten_get_now();
+        dueMs_.reset();
+    }
+    ShowChanges();
+    TellRunControls(enabled);
+}
+
+void BrowserHost::YieldToBrowser() {
+    ShowChanges();
+    WaitForFrame();
+    lastYieldMs_ = emscripten_get_now();
+}
+
+void BrowserHost::YieldIfFrameIsDue() {
+    if (emscripten_get_now() - lastYieldMs_ >= FrameMs) YieldToBrowser();
+}
+
+void BrowserHost::ProcessMessages() { YieldIfFrameIsDue(); }
+
+void BrowserHost::Sleep(std::int32_t ms) {
+    if (ms <= 0) return;
+    const double now = emscripten_get_now();
+    if (!dueMs_ || *dueMs_ < now - MostBehindMs) dueMs_ = now;
+    *dueMs_ += ms;
+    // Ahead of the schedule: the browser has the time until the point is due, frame by frame;
+    // a Stop given meanwhile ends the wait, the point in hand drawn as after the whole sleep.
+    while (emscripten_get_now() < *dueMs_ && !stopRequested_) YieldToBrowser();
+}
+
+void BrowserHost::SetFieldText(Field field, const std::string& text) {
+    fields_[Index(field)] = text;
+    TellField(static_cast<int>(field), text.c_str());
+}
+
+std::uint32_t BrowserHost::RandomSeed() {
+    TellSeed(seed_);
+    return seed_;
+}
+
+}  // namespace kelvane::web

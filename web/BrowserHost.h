@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "DrawingRecorder.h"
+#include "RunHost.h"
+
+namespace kelvane::web {
+
+// The page as the runs' host: the fields are the page's, copied in as they are typed, so that a
+// gain changed during a run is read at the next point; the plot is the page's canvas, to which
+// the changed pixels go once per animation frame; the run yields to the browser there, so that
+// every control answers and Stop stops at once.
+class BrowserHost : public RunHost {
+  public:
+    static constexpr int Width = 810;  // the windows' plot image
+    static constexpr int Height = 683;
+
+    void SetField(Field field, std::string text) { fields_[Index(field)] = std::move(text); }
+    void SetOrigin(OriginKind kind) { origin_ = kind; }
+    void SetNoCentreLines(bool no) { noCentreLines_ = no; }
+    void SetSeed(std::uint32_t seed) { seed_ = seed; }
+    void RequestStop() { stopRequested_ = true; }
+    // Puts every pixel changed since the last call on the page's canvas.
+    void ShowChanges();
+    const DrawingRecorder& Recording() const { return recorder_; }
+    Raster& Picture() { return Canvas(); }
+
+    void SetPlotCaption(PlotKind kind) override;
+    void ShowPlotWindow() override;
+    int ImageWidth() const override { return Width; }
+    int ImageHeight() const override { return Height; }
+    Raster& Canvas() override;
+    void SetRunControlsEnabled(bool enabled) override;
+    void ProcessMessages() override;
+    bool StopRequested() const override { return stopRequested_; }
+    void ClearStopRequested() override { stopRequested_ = false; }
+    void Sleep(std::int32_t ms) override;
+    const std::string& FieldText(Field field) const override { return fields_[Index(field)]; }
+    void SetFieldText(Field field, const std::string& text) override;
+    OriginKind Origin() const override { return origin_; }
+    bool NoCentreLines() const override { return noCentreLines_; }
+    // The page asks for a file before it starts the run; there is no dialog to run here.
+    std::string RunOpenDialog() override { return {}; }
+    std::uint32_t RandomSeed() override;
+    DrawingRecorder* Recorder() override { return &recorder_; }
+
+  private:
+    static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
+    // Gives the browser its turn (painting, clicks, Stop) once per animation frame.
+    void YieldIfFrameIsDue();
+    void YieldToBrowser();
+
+    std::array<std::string, static_cast<std::size_t>(Field::MaxSteps) + 1> fields_;
+    OriginKind origin_ = OriginKind::Centre;
+    bool noCentreLines_ = false;
+    std::uint32_t seed_ = 0;
+    bool stopRequested_ = false;
+    std::optional<Raster> canvas_;
+    DrawingRecorder recorder_;
+    double lastYieldMs_ = 0;
+    // The pacing's schedule: when the next point is due. Points wait for it in frame-sized
+    // sleeps, so that the page draws as many points a second as the windows at the same delay,
+    // which a browser's timers (a few milliseconds at the least) could not give point by point.
+    std::optional<double> dueMs_;
+};
+
+}  // namespace kelvane::web
