@@ -136,6 +136,11 @@ function followInAddress() {
   if (location.hash !== hash) history.replaceState(null, "", hash);
 }
 
+// Counts the runs that ended, however: what a test or a script waits for.
+function runEnded() {
+  document.body.dataset.runsEnded = String(Number(document.body.dataset.runsEnded ?? 0) + 1);
+}
+
 async function growCluster() {
   if (running) return;
   task = "dla";
@@ -148,6 +153,7 @@ async function growCluster() {
   showError(error);
   $("#measure").textContent = error ? "" : core.measureLine();
   followInAddress();
+  runEnded();
 }
 
 async function plotData() {
@@ -167,6 +173,7 @@ async function plotData() {
   sendFields();
   showError(await core.runXY());
   followInAddress();
+  runEnded();
 }
 
 async function takeFile() {

@@ -1,0 +1,301 @@
+#!/usr/bin/env python3
+"""The page in headless Chromium, against kelvane-render as Linux builds it: the same pictures,
+the same files, the windows' messages in both languages, Stop, the links, and nothing fetched.
+Every wait is for an event on the page (a run ended, a file written), bounded only where a hung
+page would be.
+Usage: page_test.py PAGE KELVANE-RENDER [unittest arguments]"""
+import base64
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else None
+RENDER = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else None
+HUNG = 600  # seconds: only a hung page takes this long
+WIDTH, HEIGHT = 810, 683
+
+
+def bmp_pixels(data):
+    """The RGB bytes of a 24-bit bottom-up BMP, top row first, as the canvas gives them."""
+    offset = int.from_bytes(data[10:14], "little")
+    width = int.from_bytes(data[18:22], "little")
+    height = int.from_bytes(data[22:26], "little")
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = data[offset + y * stride: offset + y * stride + width * 3]
+        rgb = bytearray(len(row))
+        rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
+        rows.append(bytes(rgb))
+    return b"".join(rows)
+
+
+def render(folder, *arguments):
+    """kelvane-render's output for the arguments: its stdout and the files it wrote."""
+    result = subprocess.run([str(RENDER), *arguments], cwd=folder, capture_output=True,
+                            text=True, timeout=HUNG, check=True)
+    return result.stdout
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.downloads = Path(cls.folder.name) / "downloads"
+        cls.downloads.mkdir()
+        options = Options()
+        for argument in ("--headless=new", "--no-sandbox", "--force-device-scale-factor=1",
+                         "--window-size=1366,768", "--disable-gpu"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+        cls.driver = webdriver.Chrome(options=options)
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": str(cls.downloads)})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.folder.cleanup()
+
+    # --- driving the page ---
+
+    def open(self, fragment=""):
+        # A fragment alone would not load the page again.
+        self.driver.get("about:blank")
+        self.driver.get(PAGE.as_uri() + fragment)
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
+
+    def runs_ended(self):
+        return int(self.driver.execute_script("return document.body.dataset.runsEnded || 0"))
+
+    def wait_for_runs(self, count):
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.runs_ended() >= count)
+
+    def element(self, selector):
+        return self.driver.find_element(By.CSS_SELECTOR, selector)
+
+    def type_into(self, selector, text):
+        field = self.element(selector)
+        field.clear()
+        field.send_keys(text)
+
+    def canvas_rgb(self):
+        data = self.driver.execute_script("""
+            const c = document.querySelector('canvas');
+            const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            let text = '';
+            for (let i = 0; i < rgba.length; i += 4)
+              text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+            return btoa(text);""")
+        return base64.b64decode(data)
+
+    def alerts(self):
+        return [e.text.rstrip("×").strip()
+                for e in self.driver.find_elements(By.CSS_SELECTOR, "[role=alert], [role=alertdialog]")]
+
+    def render_bmp(self, *arguments):
+        out = Path(self.folder.name) / "render.bmp"
+        stdout = render(self.folder.name, *arguments, "-o", str(out))
+        return bmp_pixels(out.read_bytes()), stdout
+
+    def data_file(self, name, text):
+        path = Path(self.folder.name) / name
+        path.write_text(text)
+        return path
+
+    # --- the tests ---
+
+    def test_dla_pictures_and_measures_equal_the_renderers(self):
+        cases = [  # seed, particles, gain, plain
+            (1, 500, 1, False),
+            (7, 1500, 2, True),
+            (4000000000, 300, 3, False),
+        ]
+        for seed, particles, gain, plain in cases:
+            with self.subTest(seed=seed, particles=particles, gain=gain, plain=plain):
+                self.open(f"#dla&seed={seed}&particles={particles}&xgain={gain}&ygain={gain}"
+                          f"&speed=1000{'&plain' if plain else ''}&run")
+                self.wait_for_runs(1)
+                expected, stdout = self.render_bmp(
+                    "dla", "--seed", str(seed), "--particles", str(particles), "--xgain",
+                    str(gain), "--ygain", str(gain), *(["--no-centre-lines"] if plain else []))
+                self.assertEqual(self.alerts(), [])
+                self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+                self.assertEqual(self.element("#measure").text, stdout.splitlines()[-1])
+                self.assertIn(f"seed={seed}", self.driver.current_url)
+
+    def test_xy_pictures_equal_the_renderers(self):
+        damped = "".join(f"{i * 0.01:.3f} {((0.97 ** i) * ((-1) ** (i // 25))):.4f}\n"
+                         for i in range(400))
+        cases = [  # file text, origin, x gain, y gain
+            ("0.5   1.25\n-1   -1\n", "centre", "100", "100"),
+            (damped, "lower-left", "150", "300"),
+            (damped, "centre", "-80", "40"),
+            ("1e2 2e2\n-3.5e+1 .5\n+7 -8 9\n", "centre", "2", "1"),
+        ]
+        for number, (text, origin, xgain, ygain) in enumerate(cases):
+            with self.subTest(origin=origin, xgain=xgain, ygain=ygain, text=text[:20]):
+                path = self.data_file(f"data{number}.txt", text)
+                self.open(f"#xy&origin={origin}&xgain={xgain}&ygain={ygain}&speed=100000")
+                self.element("#data-file").send_keys(str(path))
+                self.wait_for_runs(1)
+                expected, _ = self.render_bmp("xy", str(path), "--origin", origin,
+                                              "--xgain", xgain, "--ygain", ygain)
+                self.assertEqual(self.alerts(), [])
+                self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+                self.assertEqual(self.element("canvas").get_attribute("aria-label"),
+                                 f"XY数据描点：{path.name}")
+
+    def test_pasted_numbers_plot_as_a_file_would(self):
+        text = "0.5 1.25\n-1 -1\n0.25 0.75\n"
+        path = self.data_file("pasted.txt", text)
+        self.open("#xy&speed=100000")
+        self.element("#data-text").send_keys(text)
+        self.element("#plot").click()
+        self.wait_for_runs(1)
+        expected, _ = self.render_bmp("xy", str(path))
+        self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+
+    def test_stop_mid_run_keeps_the_points_and_a_click_answers_meanwhile(self):
+        # Ten particles a second: the run is still drawing when the clicks come.
+        self.open("#dla&seed=3&particles=2000&xgain=1&ygain=1&speed=1&run")
+        canvas = self.element("canvas")
+        WebDriverWait(self.driver, HUNG).until(lambda d: canvas.get_attribute("aria-busy") == "true")
+        white_before = self.canvas_rgb().count(b"\xff\xff\xff")
+        # The language switch answers during the run.
+        self.element("#languages button[data-lang=en]").click()
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: d.execute_script("return document.documentElement.lang") == "en")
+        self.assertEqual(self.element("#demo").text, "Demo")
+        self.assertEqual(canvas.get_attribute("aria-busy"), "true")
+        self.assertTrue(self.element("#demo").get_attribute("disabled"))
+        # Some particles drawn, then Stop.
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: self.canvas_rgb().count(b"\xff\xff\xff") < white_before - 3 * 10)
+        self.element(".stop").click()
+        self.wait_for_runs(1)
+        self.assertEqual(canvas.get_attribute("aria-busy"), "false")
+        self.assertFalse(self.element("#demo").get_attribute("disabled"))
+        # The particles drawn stay, and they are fewer than the run would have drawn.
+        stopped = self.canvas_rgb()
+        drawn = (len(stopped) // 3) - stopped.count(b"\xff\xff\xff")
+        full, _ = self.render_bmp("dla", "--seed", "3", "--particles", "2000")
+        self.assertLess(drawn, len(full) // 3 - full.count(b"\xff\xff\xff"))
+        self.assertNotEqual(stopped.count(b"\xff\xff\xff"), white_before)
+        self.assertEqual(self.alerts(), [])
+
+    def test_bad_fields_and_data_give_the_windows_messages(self):
+        bad = self.data_file("bad.txt", "1 2\n3 x7\n")
+        cases = [  # language, what to set, expected alert
+            ("zh", "#particles", "abc", "'abc' is not a valid integer value."),
+            ("en", "#edge", "1", "The edge must be at least 2; '1' is too small."),
+            ("zh", "#edge", "1", "边分割必须至少为 2, '1' 太小."),
+            ("zh", "#speed", "0", "Division by zero."),
+            ("zh", "#xgain", "1.5", "'1.5' is not a valid integer value."),
+            ("en", "data", bad, "Data file bad.txt, line 2: 'x7' is not a number."),
+            ("zh", "data", bad, "数据文件 bad.txt 第 2 行的 'x7' 不是数字."),
+        ]
+        for language, where, value, message in cases:
+            with self.subTest(language=language, where=where, value=str(value)):
+                self.open("#dla&speed=1000&particles=50" + ("&lang=en" if language == "en" else ""))
+                if where == "data":
+                    self.element("#data-file").send_keys(str(value))
+                else:
+                    # Typed fields pass the windows' key filters; these values are links' texts.
+                    self.driver.execute_script(
+                        "const f = document.querySelector(arguments[0]); f.value = arguments[1];"
+                        "f.dispatchEvent(new Event('input'));", where, value)
+                    self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertEqual(self.alerts(), [message])
+                # The page goes on: the next run starts.
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+
+    def test_typed_keys_pass_the_windows_filters(self):
+        self.open()
+        self.type_into("#particles", "1a2-3")
+        self.type_into("#speed", "-1.5e")
+        self.assertEqual(self.element("#particles").get_attribute("value"), "123")
+        self.assertEqual(self.element("#speed").get_attribute("value"), "-1.5")
+
+    def test_both_languages(self):
+        cases = [("", "zh-CN", "演示", "绘图", "数字越大，产生的速度越快"),
+                 ("#dla&lang=en", "en", "Demo", "Plot",
+                  "The larger the number, the faster the points appear")]
+        for fragment, lang, demo, plot, hint in cases:
+            with self.subTest(lang=lang):
+                self.open(fragment)
+                self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), lang)
+                self.assertEqual(self.element("#demo").text, demo)
+                self.assertEqual(self.element("#plot").text, plot)
+                self.assertEqual(self.element("#speed-hint").text, hint)
+        # The switch names each language in itself and marks it.
+        names = {b.get_attribute("lang"): b.text
+                 for b in self.driver.find_elements(By.CSS_SELECTOR, "#languages button")}
+        self.assertEqual(names, {"zh-CN": "中文", "en": "English"})
+
+    def test_a_link_fills_the_fields_and_starts_only_with_run(self):
+        self.open("#dla&seed=5&particles=abc&edge=120&steps=900&xgain=3&ygain=4&speed=7&plain")
+        values = {f: self.element(f"#{f}").get_attribute("value")
+                  for f in ("particles", "edge", "steps", "xgain", "ygain", "speed")}
+        self.assertEqual(values, {"particles": "abc", "edge": "120", "steps": "900",
+                                  "xgain": "3", "ygain": "4", "speed": "7"})
+        self.assertTrue(self.element("#plain").is_selected())
+        self.assertEqual(self.runs_ended(), 0)
+        self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "false")
+        # The address follows the fields.
+        self.type_into("#edge", "150")
+        self.assertIn("edge=150", self.driver.current_url)
+        # With run, the demonstration starts at once, from the link's seed.
+        self.open("#dla&seed=5&particles=100&speed=1000&run")
+        self.wait_for_runs(1)
+        self.assertEqual(self.element("#seed").text, "种子 5")
+
+    def test_downloads_equal_the_renderers_files(self):
+        self.open("#dla&seed=11&particles=700&xgain=2&ygain=2&speed=1000&run")
+        self.wait_for_runs(1)
+        folder = Path(self.folder.name)
+        render(folder, "dla", "--seed", "11", "--particles", "700", "--xgain", "2", "--ygain", "2",
+               "-o", "r.png", "--animate", "r.gif")
+        for suffix in ("jpg", "bmp"):
+            render(folder, "dla", "--seed", "11", "--particles", "700", "--xgain", "2",
+                   "--ygain", "2", "-o", f"r.{suffix}")
+        for value, suffix in (("0", "jpg"), ("1", "bmp"), ("2", "png"), ("3", "gif")):
+            with self.subTest(suffix=suffix):
+                target = self.downloads / f"kelvane.{suffix}"
+                self.driver.execute_script(
+                    "document.querySelector('#save-type').value = arguments[0];", value)
+                self.element("#save").click()
+                WebDriverWait(self.driver, HUNG).until(lambda d: target.exists())
+                self.assertEqual(target.read_bytes(), (folder / f"r.{suffix}").read_bytes())
+                target.unlink()
+
+    def test_nothing_leaves_the_file(self):
+        self.driver.get_log("performance")  # what came before
+        self.open("#dla&seed=2&particles=200&speed=1000&run")
+        self.wait_for_runs(1)
+        self.element("#help").click()
+        self.assertTrue(self.element("#about").is_displayed())
+        import json
+        schemes = set()
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                schemes.add(message["params"]["request"]["url"].split(":", 1)[0])
+        self.assertTrue(schemes, "no request seen at all: the log is not working")
+        self.assertLessEqual(schemes, {"file", "data", "blob", "about"})
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
