@@ -126,6 +126,11 @@ class Monkey {
     void UseMenu(int x, int y);
     // Ends menus and dialogs and stops a run: a state that is the same at every visit.
     void Settle();
+    // Uses once what the program makes on first use (a run and its plot, the dialogs, the About
+    // box with its fonts), so that memory measured afterwards has settled.
+    void WarmUp();
+    // Clicks the control and waits for a window that was not there before; true if one came.
+    bool ClickForWindow(const Spot& spot);
     bool Answers();
     long ResidentKb() const;
     bool SanitizerSpoke() const;
@@ -175,8 +180,37 @@ bool Monkey::Start() {
     main_ = main->window;
     startedAt_ = Clock::now();
     Note("started, process " + std::to_string(child_->Pid()));
-    settledKb_.reset();
+    WarmUp();
+    Settle();
+    settledKb_ = ResidentKb();
+    std::printf("monkey: start %d, memory settled at %ld KB\n", starts_, *settledKb_);
     return true;
+}
+
+bool Monkey::ClickForWindow(const Spot& spot) {
+    std::vector<Window> before;
+    for (const auto& top : x_.TopLevels()) before.push_back(top.placement.window);
+    ClickSpot(spot);
+    const auto deadline = Clock::now() + WindowTimeout;
+    while (Clock::now() < deadline) {
+        for (const auto& top : x_.TopLevels())
+            if (std::find(before.begin(), before.end(), top.placement.window) == before.end())
+                return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+void Monkey::WarmUp() {
+    ClickSpot(DlaTab);
+    ClickSpot(FieldSpots[1]);  // the particles
+    Chord("Control_L", "a");
+    Type(U"300");
+    if (ClickForWindow(ButtonSpots[9])) std::this_thread::sleep_for(5s);  // the run, to its end
+    if (ClickForWindow({"save", 273, 74})) Key("Escape");
+    if (ClickForWindow({"about", 412, 36})) ClickSpot({"about", 412, 36});
+    ClickSpot(XYTab);
+    if (ClickForWindow({"open", 145, 54, Page::XY})) Key("Escape");
 }
 
 bool Monkey::Run(std::chrono::seconds duration) {
@@ -197,12 +231,6 @@ bool Monkey::Run(std::chrono::seconds duration) {
             nextCheck = Clock::now() + 1s;
             if (!child_->Ended() && !Answers()) Fail("the program did not answer within a second");
             if (SanitizerSpoke()) Fail("a sanitizer reported");
-            // Where memory settles: after the first runs, measured in a settled state.
-            if (!failed_ && !settledKb_ && Clock::now() - startedAt_ > 20s) {
-                Settle();
-                settledKb_ = ResidentKb();
-                std::printf("monkey: memory settled at %ld KB\n", *settledKb_);
-            }
         }
     }
     if (!failed_ && !child_->Ended()) {

@@ -8,9 +8,13 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -379,7 +383,19 @@ void ShowUtf8OnConsole() {
     // The console's own code page (437, 936, ...) would show UTF-8 bytes as other characters.
     // It is the console's, shared with the command prompt: given back when the program ends.
     static const UINT before = ::GetConsoleOutputCP();
-    if (before == 0 || before == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
+    bool console = false;
+    for (FILE* stream : {stdout, stderr}) {
+        DWORD mode = 0;
+        if (!::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stream))),
+                              &mode))
+            continue;
+        // In text mode the C library turns each byte into a character of its own locale before
+        // the console sees it; raw, the bytes reach the console's UTF-8. Files and pipes keep
+        // text mode and the bytes they always had.
+        ::_setmode(::_fileno(stream), _O_BINARY);
+        console = true;
+    }
+    if (!console || before == 0 || before == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
     std::atexit([] { ::SetConsoleOutputCP(before); });
 }
 
