@@ -393,6 +393,9 @@ void ShowUtf8OnConsole() {
         // the console sees it; raw, the bytes reach the console's UTF-8. Files and pipes keep
         // text mode and the bytes they always had.
         ::_setmode(::_fileno(stream), _O_BINARY);
+        // Unbuffered, the C library hands the console a byte at a time, and a character's
+        // bytes, apart, are no character: a buffer keeps each write whole (the streams flush it).
+        std::setvbuf(stream, nullptr, _IOFBF, 1 << 12);
         console = true;
     }
     if (!console || before == 0 || before == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8)) return;
