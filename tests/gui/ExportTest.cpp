@@ -165,6 +165,11 @@ void ExportTest::formatFollowsTheType_data() {
                                        << "a.jpg" << PngStart;
     QTest::newRow("gif animation named .png") << SavePictureDialog::gifFilter() << "a.png"
                                               << "a.png" << GifStart;
+    // A name that looks like an animation is still the picture of the type chosen.
+    QTest::newRow("jpeg named .gif") << jpeg << "a.gif"
+                                     << "a.gif" << JpegStart;
+    QTest::newRow("png named .gif") << png << "a.gif"
+                                    << "a.gif" << PngStart;
 }
 
 void ExportTest::formatFollowsTheType() {
