@@ -8,30 +8,43 @@ export async function loadCore(events) {
   module.FS.mkdir("/data");
   module.FS.chdir("/data");
   const call = (name, ret, types, args, options) => module.ccall(name, ret, types, args, options);
+  // Everything but the runs is called straight, not through ccall: this emscripten's ccall takes
+  // any call made while a run is paused for the paused run's end, whose own promise then never
+  // settles.
+  const direct = (name, ...args) => module["_" + name](...args);
+  const withText = (text, body) => {
+    const size = module.lengthBytesUTF8(text) + 1;
+    const address = module._malloc(size);
+    module.stringToUTF8(text, address, size);
+    try {
+      return body(address);
+    } finally {
+      module._free(address);
+    }
+  };
   const errorOf = (id) => {
     if (id < 0) return null;
-    const count = call("kelvane_error_argument_count", "number", [], []);
+    const count = direct("kelvane_error_argument_count");
     const args = [];
-    for (let i = 0; i < count; ++i) args.push(call("kelvane_error_argument", "string", ["number"], [i]));
+    for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_error_argument", i)));
     return { id, args };
   };
   return {
-    setField: (field, text) => call("kelvane_set_field", null, ["number", "string"], [field, text]),
-    setOptions: (lowerLeft, plain) =>
-      call("kelvane_set_options", null, ["number", "number"], [lowerLeft ? 1 : 0, plain ? 1 : 0]),
-    stop: () => call("kelvane_stop", null, [], []),
+    setField: (field, text) => withText(text, (address) => direct("kelvane_set_field", field, address)),
+    setOptions: (lowerLeft, plain) => direct("kelvane_set_options", lowerLeft ? 1 : 0, plain ? 1 : 0),
+    stop: () => direct("kelvane_stop"),
     runDla: async (seed) =>
       errorOf(await call("kelvane_run_dla", "number", ["number"], [seed], { async: true })),
     runXY: async () => errorOf(await call("kelvane_run_xy", "number", [], [], { async: true })),
-    displayText: (message) => call("kelvane_display_text", "string", ["string"], [message]),
-    measureLine: () => call("kelvane_measure_line", "string", [], []),
-    keyPasses: (countField, code) =>
-      call("kelvane_key_passes", "number", ["number", "number"], [countField ? 1 : 0, code]) !== 0,
+    displayText: (message) =>
+      withText(message, (address) => module.UTF8ToString(direct("kelvane_display_text", address))),
+    measureLine: () => module.UTF8ToString(direct("kelvane_measure_line")),
+    keyPasses: (countField, code) => direct("kelvane_key_passes", countField ? 1 : 0, code) !== 0,
     // The file's bytes, copied out of the core's memory, or the failure.
     save: (format) => {
-      const address = call("kelvane_save", "number", ["number"], [format]);
+      const address = direct("kelvane_save", format);
       if (!address) return { error: errorOf(0) };
-      const size = call("kelvane_saved_size", "number", [], []);
+      const size = direct("kelvane_saved_size");
       return { bytes: module.HEAPU8.slice(address, address + size) };
     },
     putFile: (name, bytes) => module.FS.writeFile(name, bytes),
