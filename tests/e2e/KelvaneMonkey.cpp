@@ -191,7 +191,9 @@ bool Monkey::ClickForWindow(const Spot& spot) {
     std::vector<Window> before;
     for (const auto& top : x_.TopLevels()) before.push_back(top.placement.window);
     ClickSpot(spot);
-    const auto deadline = Clock::now() + WindowTimeout;
+    // Each comes within moments; one that does not is no fault of the program's here (a run
+    // still holding the Save button, say), and the warm-up goes on.
+    const auto deadline = Clock::now() + 10s;
     while (Clock::now() < deadline) {
         for (const auto& top : x_.TopLevels())
             if (std::find(before.begin(), before.end(), top.placement.window) == before.end())
