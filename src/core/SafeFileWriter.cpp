@@ -1,7 +1,5 @@
 #include "SafeFileWriter.h"
 
-#include <utility>
-
 #include "Exception.h"
 
 namespace kelvane {
@@ -13,15 +11,16 @@ class TemporaryFile {
   public:
     explicit TemporaryFile(const std::string& target) : file_(platform::CreateFileBeside(target)) {}
     ~TemporaryFile() {
-        if (file_.file != platform::NoFile) platform::CloseWritten(file_.file);
+        // Closed before it is removed, which Windows needs.
+        file_.file = platform::OutputFile();
         if (!file_.path.empty()) platform::RemoveFile(file_.path);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    bool Created() const { return file_.file != platform::NoFile; }
-    platform::FileHandle File() const { return file_.file; }
-    bool Close() { return platform::CloseWritten(std::exchange(file_.file, platform::NoFile)); }
+    bool Created() const { return file_.file.IsOpen(); }
+    platform::OutputFile& File() { return file_.file; }
+    bool Close() { return platform::CloseWritten(file_.file); }
     const std::string& Path() const { return file_.path; }
     void Keep() { file_.path.clear(); }
 

@@ -22,14 +22,13 @@ using scan::WithSign;
 }  // namespace
 
 XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(std::move(wait)) {
-    const platform::InputFile input = platform::OpenInput(path);
-    if (input.file == platform::NoFile) {
+    file_ = platform::OpenInput(path);
+    if (!file_.IsOpen()) {
         Close();
         readFailed_ = true;
         return;
     }
-    file_ = input.file;
-    stream_ = input.stream;
+    stream_ = file_.IsStream();
     buffer_.assign(BufferSize + 1, '\0');
     pos_ = end_ = buffer_.data();
 }
@@ -37,8 +36,7 @@ XYDataReader::XYDataReader(const std::string& path, WaitHandler wait) : wait_(st
 XYDataReader::~XYDataReader() { Close(); }
 
 void XYDataReader::Close() {
-    platform::CloseFile(file_);
-    file_ = platform::NoFile;
+    file_ = platform::InputFile();
     textEnded_ = true;
     pos_ = end_;
 }

@@ -107,7 +107,7 @@ class XYDataReader {
     float Magnitude(Digits digits, std::int64_t exponent);
     void RecordBadText(int next);
 
-    platform::FileHandle file_ = platform::NoFile;
+    platform::InputFile file_;
     bool stream_ = false;
     WaitHandler wait_;
     bool waitGivenUp_ = false;

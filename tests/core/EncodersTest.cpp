@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include "Exception.h"
 #include "PictureEncoders.h"
@@ -255,8 +256,19 @@ TEST(PngEncoder, ReportsLibpngErrorsWithItsText) {
     }
 }
 
-std::int64_t FailingWrite(platform::FileHandle, const void*, std::size_t) { return -1; }
-std::int64_t ShortWrite(platform::FileHandle file, const void* data, std::size_t size) {
+// A file read and a file written are different types: neither copies (two owners would close
+// one handle twice) and neither is taken where the other is wanted.
+static_assert(!std::is_copy_constructible_v<platform::InputFile> &&
+              std::is_nothrow_move_constructible_v<platform::InputFile>);
+static_assert(!std::is_copy_constructible_v<platform::OutputFile> &&
+              std::is_nothrow_move_constructible_v<platform::OutputFile>);
+static_assert(!std::is_invocable_v<decltype(&platform::Write), platform::InputFile&, const void*,
+                                   std::size_t>);
+static_assert(!std::is_invocable_v<decltype(&platform::ReadSome), platform::OutputFile&, char*,
+                                   std::size_t, std::size_t&>);
+
+std::int64_t FailingWrite(platform::OutputFile&, const void*, std::size_t) { return -1; }
+std::int64_t ShortWrite(platform::OutputFile& file, const void* data, std::size_t size) {
     static bool first = true;
     if (!first) return 0;
     first = false;
@@ -341,22 +353,18 @@ TEST(SafeFileWriter, ALinkedTargetIsReplacedWhereTheLinkLeads) {
     EXPECT_EQ(FilesIn(dir.Path("")), 3u);
 }
 
-// The folder whose save WriteThenLoseTheFile disturbs.
+// The folder whose save WriteThenLoseTheFile disturbs, and the name of the file there that it
+// leaves.
 std::string disturbedFolder;
+std::string keptName;
 
-// Writes, then takes the file written to out of its folder, as another program might: the rename
-// that would put it in place then fails, once the save is past the point where the old file
-// could be lost.
-std::int64_t WriteThenLoseTheFile(platform::FileHandle file, const void* data, std::size_t size) {
+// Writes, then takes the file written to (the only other file in the folder) out of its folder,
+// as another program might: the rename that would put it in place then fails, once the save is
+// past the point where the old file could be lost.
+std::int64_t WriteThenLoseTheFile(platform::OutputFile& file, const void* data, std::size_t size) {
     const std::int64_t written = platform::Write(file, data, size);
-    struct stat open {};
-    if (::fstat(static_cast<int>(file), &open) != 0) return -1;
-    for (const auto& entry : std::filesystem::directory_iterator(disturbedFolder)) {
-        struct stat info {};
-        if (::stat(entry.path().c_str(), &info) == 0 && info.st_dev == open.st_dev &&
-            info.st_ino == open.st_ino)
-            std::filesystem::remove(entry.path());
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(disturbedFolder))
+        if (entry.path().filename() != keptName) std::filesystem::remove(entry.path());
     return written;
 }
 
@@ -364,6 +372,7 @@ TEST(SafeFileWriter, ARenameThatFailsKeepsTheOldFile) {
     TempDir dir;
     disturbedFolder = dir.Path("");
     const std::string target = dir.Write("picture.png", "the old picture");
+    keptName = "picture.png";
     try {
         WriteFileReplacing(target, Bytes{'n', 'e', 'w'}, &WriteThenLoseTheFile);
         ADD_FAILURE() << "reported success";

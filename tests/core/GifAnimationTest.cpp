@@ -365,7 +365,7 @@ TEST_F(GifAnimationTest, ALongSelfCrossingCurveKeepsEveryFrameInOrder) {
 TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {
     TempDir dir;
     const std::string path = dir.Write("growth.gif", "old");
-    auto failingWrite = [](platform::FileHandle, const void*, std::size_t) -> std::int64_t {
+    auto failingWrite = [](platform::OutputFile&, const void*, std::size_t) -> std::int64_t {
         return -1;
     };
     EXPECT_THROW(SaveAnimation(DrawingRecorder(), Raster(10, 10), path, {}, failingWrite),

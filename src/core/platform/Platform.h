@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the core needs of the operating system, in one place: files read as data (and streams
@@ -11,43 +12,113 @@
 // building; nothing else in the core includes a system header. Paths are UTF-8 everywhere.
 namespace kelvane::platform {
 
-// An open file: a descriptor on POSIX systems, a handle on Windows.
-using FileHandle = std::intptr_t;
-inline constexpr FileHandle NoFile = -1;
+// What the system calls an open file: a descriptor on POSIX systems, a handle (or what the
+// Windows layer keeps about one) on Windows. Only the platform layer sees it.
+using SystemFile = std::intptr_t;
+inline constexpr SystemFile NoFile = -1;
 
 // --- Reading data ---
-
-struct InputFile {
-    FileHandle file = NoFile;  // NoFile when the path cannot be opened or is a folder
-    // A pipe, a FIFO (a named pipe on Windows) or a terminal: a running program's output, whose
-    // text ends only when its last writer closes.
-    bool stream = false;
-};
-// Opens the file for reading without waiting for a FIFO's writer. StandardInputPath() names
-// standard input.
-InputFile OpenInput(const std::string& path);
-// The name under which OpenInput and InputExists find standard input.
-const std::string& StandardInputPath();
-// The path names something that can be opened as data: it exists and is no folder.
-bool InputExists(const std::string& path);
 
 enum class ReadOutcome {
     Data,       // count bytes were read
     End,        // the text has ended: the end of the file, a stream's writers gone, or an error
     NoDataYet,  // a stream has nothing for now
 };
-ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_t& count);
+
+// A file opened for reading data. It owns what it holds and closes it when it goes; it moves but
+// never copies, so that no two owners close one file, and it is no OutputFile, so that a file
+// read cannot be written to by mistake.
+class InputFile {
+  public:
+    InputFile() = default;
+    InputFile(InputFile&& other) noexcept
+        : file_(std::exchange(other.file_, NoFile)), stream_(other.stream_) {}
+    InputFile& operator=(InputFile&& other) noexcept {
+        if (this != &other) {
+            if (IsOpen()) Close(file_);
+            file_ = std::exchange(other.file_, NoFile);
+            stream_ = other.stream_;
+        }
+        return *this;
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() {
+        if (IsOpen()) Close(file_);
+    }
+
+    bool IsOpen() const { return file_ != NoFile; }
+    // A pipe, a FIFO (a named pipe on Windows) or a terminal: a running program's output, whose
+    // text ends only when its last writer closes.
+    bool IsStream() const { return stream_; }
+
+  private:
+    InputFile(SystemFile file, bool stream) : file_(file), stream_(stream) {}
+    static void Close(SystemFile file);
+
+    friend InputFile OpenInput(const std::string& path);
+    friend ReadOutcome ReadSome(InputFile& file, char* buffer, std::size_t size,
+                                std::size_t& count);
+    friend bool WaitForData(InputFile& file, int timeoutMs);
+
+    SystemFile file_ = NoFile;
+    bool stream_ = false;
+};
+
+// Opens the file for reading without waiting for a FIFO's writer. StandardInputPath() names
+// standard input. Not open when the path cannot be opened or is a folder.
+InputFile OpenInput(const std::string& path);
+// The name under which OpenInput and InputExists find standard input.
+const std::string& StandardInputPath();
+// The path names something that can be opened as data: it exists and is no folder.
+bool InputExists(const std::string& path);
+
+ReadOutcome ReadSome(InputFile& file, char* buffer, std::size_t size, std::size_t& count);
 // On a stream: waits at most timeoutMs for data, or for its writers to have come and gone. False
 // when the time ran out first. A FIFO that never had a writer keeps waiting.
-bool WaitForData(FileHandle file, int timeoutMs);
-void CloseFile(FileHandle file);
+bool WaitForData(InputFile& file, int timeoutMs);
 
 // --- Writing files whole ---
 
+struct NewFile;
+
+// A file being written, which only the platform layer can open (CreateFileBeside). Closed when
+// it goes, without a word if that loses data: CloseWritten is the close that tells.
+class OutputFile {
+  public:
+    OutputFile() = default;
+    OutputFile(OutputFile&& other) noexcept : file_(std::exchange(other.file_, NoFile)) {}
+    OutputFile& operator=(OutputFile&& other) noexcept {
+        if (this != &other) {
+            if (IsOpen()) Close(file_);
+            file_ = std::exchange(other.file_, NoFile);
+        }
+        return *this;
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile() {
+        if (IsOpen()) Close(file_);
+    }
+
+    bool IsOpen() const { return file_ != NoFile; }
+
+  private:
+    explicit OutputFile(SystemFile file) : file_(file) {}
+    static bool Close(SystemFile file);
+
+    friend NewFile CreateFileBeside(const std::string& target);
+    friend std::int64_t Write(OutputFile& file, const void* data, std::size_t size);
+    friend bool FlushToDisk(OutputFile& file);
+    friend bool CloseWritten(OutputFile& file);
+
+    SystemFile file_ = NoFile;
+};
+
 // Writes to an open file; returns the bytes written, or -1. A seam so that tests can stand in
 // for a full disk.
-using WriteFunction = std::int64_t (*)(FileHandle file, const void* data, std::size_t size);
-std::int64_t Write(FileHandle file, const void* data, std::size_t size);
+using WriteFunction = std::int64_t (*)(OutputFile& file, const void* data, std::size_t size);
+std::int64_t Write(OutputFile& file, const void* data, std::size_t size);
 
 enum class PathKind { Missing, RegularFile, Other };
 PathKind KindOf(const std::string& path);
@@ -56,16 +127,17 @@ std::string FollowLinks(const std::string& path);
 
 // A new, empty file beside target (in its folder, with a name of its own), made with the
 // permissions that target has or that a new file would get (on Windows, where a file's rights
-// are its folder's until ReplaceWith gives it the target's). NoFile when it cannot be made.
+// are its folder's until ReplaceWith gives it the target's). Not open when it cannot be made.
 struct NewFile {
-    FileHandle file = NoFile;
+    OutputFile file;
     std::string path;
 };
 NewFile CreateFileBeside(const std::string& target);
 // Makes sure what was written has reached the disk: a full disk may show only there.
-bool FlushToDisk(FileHandle file);
-// Closes a file written to; false when the close reports that data was lost.
-bool CloseWritten(FileHandle file);
+bool FlushToDisk(OutputFile& file);
+// Closes a file written to; false when the close reports that data was lost (or the file was
+// not open).
+bool CloseWritten(OutputFile& file);
 // Puts the file at from in the place of to, replacing what was there in one step. A target that
 // exists keeps its permissions: on POSIX systems through CreateFileBeside, on Windows through
 // the system's replace call, which also keeps its access rights, attributes and hard links.

@@ -15,8 +15,6 @@ namespace kelvane::platform {
 
 namespace {
 
-int Fd(FileHandle file) { return static_cast<int>(file); }
-
 // The process's umask, read without changing it: umask() can only read it by setting it, and
 // for that moment another thread's new file would get mode 0666. Linux shows it in
 // /proc/self/status from 4.7 on; elsewhere the umask() pair is all there is.
@@ -53,6 +51,8 @@ InputFile OpenInput(const std::string& path) {
     return {fd, S_ISFIFO(info.st_mode) || ::isatty(fd)};
 }
 
+void InputFile::Close(SystemFile file) { ::close(static_cast<int>(file)); }
+
 const std::string& StandardInputPath() {
     static const std::string path = "/dev/stdin";
     return path;
@@ -63,9 +63,9 @@ bool InputExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_t& count) {
+ReadOutcome ReadSome(InputFile& file, char* buffer, std::size_t size, std::size_t& count) {
     for (;;) {
-        const ssize_t n = ::read(Fd(file), buffer, size);
+        const ssize_t n = ::read(static_cast<int>(file.file_), buffer, size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) return ReadOutcome::NoDataYet;
         // A read error counts as the end; on a stream a read of nothing comes only once its last
@@ -76,21 +76,17 @@ ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_
     }
 }
 
-bool WaitForData(FileHandle file, int timeoutMs) {
-    pollfd ready{Fd(file), POLLIN, 0};
+bool WaitForData(InputFile& file, int timeoutMs) {
+    pollfd ready{static_cast<int>(file.file_), POLLIN, 0};
     const int answer = ::poll(&ready, 1, timeoutMs);
     // Data, a hang-up once writers have come and gone, or an error for the read to meet. A FIFO
     // that never had a writer reports nothing.
     return answer > 0 || (answer < 0 && errno != EINTR);
 }
 
-void CloseFile(FileHandle file) {
-    if (file != NoFile) ::close(Fd(file));
-}
-
-std::int64_t Write(FileHandle file, const void* data, std::size_t size) {
+std::int64_t Write(OutputFile& file, const void* data, std::size_t size) {
     for (;;) {
-        const ssize_t written = ::write(Fd(file), data, size);
+        const ssize_t written = ::write(static_cast<int>(file.file_), data, size);
         if (written < 0 && errno == EINTR) continue;
         return written;
     }
@@ -117,15 +113,19 @@ NewFile CreateFileBeside(const std::string& target) {
     struct stat info {};
     const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : NewFileMode();
     ::fchmod(fd, mode);
-    return {fd, name};
+    return {OutputFile(fd), name};
 }
 
-bool FlushToDisk(FileHandle file) {
+bool FlushToDisk(OutputFile& file) {
     // Files that cannot be synchronised (EINVAL) have nothing to flush.
-    return ::fsync(Fd(file)) == 0 || errno == EINVAL;
+    return ::fsync(static_cast<int>(file.file_)) == 0 || errno == EINVAL;
 }
 
-bool CloseWritten(FileHandle file) { return ::close(Fd(file)) == 0; }
+bool OutputFile::Close(SystemFile file) { return ::close(static_cast<int>(file)) == 0; }
+
+bool CloseWritten(OutputFile& file) {
+    return file.IsOpen() && OutputFile::Close(std::exchange(file.file_, NoFile));
+}
 
 bool ReplaceWith(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;

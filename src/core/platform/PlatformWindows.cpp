@@ -89,10 +89,9 @@ struct Input {
     }
 };
 
-Input* InputOf(FileHandle file) { return reinterpret_cast<Input*>(file); }
-
-// Output files are plain handles.
-HANDLE HandleOf(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+// An input file holds an Input; an output file holds its plain handle.
+Input* InputOf(SystemFile file) { return reinterpret_cast<Input*>(file); }
+HANDLE HandleOf(SystemFile file) { return reinterpret_cast<HANDLE>(file); }
 
 InputKind KindOfHandle(HANDLE handle) {
     switch (::GetFileType(handle)) {
@@ -226,8 +225,10 @@ InputFile OpenInput(const std::string& path) {
         }
     }
     const bool stream = input->kind != InputKind::Disk;
-    return {reinterpret_cast<FileHandle>(input.release()), stream};
+    return {reinterpret_cast<SystemFile>(input.release()), stream};
 }
+
+void InputFile::Close(SystemFile file) { delete InputOf(file); }
 
 const std::string& StandardInputPath() {
     static const std::string path = "-";
@@ -241,8 +242,8 @@ bool InputExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_t& count) {
-    Input& input = *InputOf(file);
+ReadOutcome ReadSome(InputFile& file, char* buffer, std::size_t size, std::size_t& count) {
+    Input& input = *InputOf(file.file_);
     DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     switch (input.kind) {
         case InputKind::PipeServer:
@@ -280,8 +281,8 @@ ReadOutcome ReadSome(FileHandle file, char* buffer, std::size_t size, std::size_
     return ReadOutcome::Data;
 }
 
-bool WaitForData(FileHandle file, int timeoutMs) {
-    Input& input = *InputOf(file);
+bool WaitForData(InputFile& file, int timeoutMs) {
+    Input& input = *InputOf(file.file_);
     const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
     switch (input.kind) {
         case InputKind::Disk:
@@ -303,14 +304,10 @@ bool WaitForData(FileHandle file, int timeoutMs) {
     return true;
 }
 
-void CloseFile(FileHandle file) {
-    if (file != NoFile) delete InputOf(file);
-}
-
-std::int64_t Write(FileHandle file, const void* data, std::size_t size) {
+std::int64_t Write(OutputFile& file, const void* data, std::size_t size) {
     DWORD written = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-    if (!::WriteFile(HandleOf(file), data, want, &written, nullptr)) return -1;
+    if (!::WriteFile(HandleOf(file.file_), data, want, &written, nullptr)) return -1;
     return written;
 }
 
@@ -333,15 +330,20 @@ NewFile CreateFileBeside(const std::string& target) {
                                  std::to_string(counter++) + ".tmp";
         HANDLE handle = ::CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return {reinterpret_cast<FileHandle>(handle), name};
+        if (handle != INVALID_HANDLE_VALUE)
+            return {OutputFile(reinterpret_cast<SystemFile>(handle)), name};
         if (::GetLastError() != ERROR_FILE_EXISTS) return {};
     }
     return {};
 }
 
-bool FlushToDisk(FileHandle file) { return ::FlushFileBuffers(HandleOf(file)) != 0; }
+bool FlushToDisk(OutputFile& file) { return ::FlushFileBuffers(HandleOf(file.file_)) != 0; }
 
-bool CloseWritten(FileHandle file) { return ::CloseHandle(HandleOf(file)) != 0; }
+bool OutputFile::Close(SystemFile file) { return ::CloseHandle(HandleOf(file)) != 0; }
+
+bool CloseWritten(OutputFile& file) {
+    return file.IsOpen() && OutputFile::Close(std::exchange(file.file_, NoFile));
+}
 
 bool ReplaceWith(const std::string& from, const std::string& to) {
     // A target that another program holds open is refused and stays as it was; so is a
