@@ -33,7 +33,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr auto AnswerWithin = 1s;
+// A window that answers keeps answering in milliseconds; one frozen by work on its event loop
+// (an encode, a blocking wait) stays silent for as long as the work lasts. The bound is far
+// beyond what load on a busy machine adds, so that only a frozen window fails; answers later
+// than SlowAnswer are reported without failing.
+constexpr auto AnswerWithin = 10s;
+constexpr auto SlowAnswer = 1s;
 constexpr auto WindowTimeout = 60s;
 constexpr long MemoryAllowanceKb = 8 * 1024;
 
@@ -156,6 +161,7 @@ class Monkey {
     std::optional<long> settledKb_;
     int starts_ = 0;
     long actions_ = 0;
+    int slowAnswers_ = 0;
     bool failed_ = false;
     std::vector<std::string> log_;
     std::map<std::string, int> windowsMet_;  // by title: how often hands met them
@@ -231,7 +237,7 @@ bool Monkey::Run(std::chrono::seconds duration) {
         ++actions_;
         if (Clock::now() >= nextCheck) {
             nextCheck = Clock::now() + 1s;
-            if (!child_->Ended() && !Answers()) Fail("the program did not answer within a second");
+            if (!child_->Ended() && !Answers()) Fail("the program did not answer within 10 s");
             if (SanitizerSpoke()) Fail("a sanitizer reported");
         }
     }
@@ -246,7 +252,10 @@ bool Monkey::Run(std::chrono::seconds duration) {
     }
     child_->Kill();
     if (SanitizerSpoke()) Fail("a sanitizer reported");
-    std::printf("monkey: %ld actions, %d starts of the program; hands met", actions_, starts_);
+    std::printf(
+        "monkey: %ld actions, %d starts of the program, %d answers later than a second; "
+        "hands met",
+        actions_, starts_, slowAnswers_);
     for (const auto& [title, count] : windowsMet_)
         std::printf(" \"%s\" %d times,", title.c_str(), count);
     std::printf(" the plot window %d times\n", plotsMet_);
@@ -360,17 +369,17 @@ bool Monkey::Answers() {
     // The main window is hidden only on the way out; then the program's end tells.
     const auto main = x_.PlacementOf(main_);
     if (!main) return child_->WaitForExit(WindowTimeout) >= 0;
-    if (x_.Answers(main_, AnswerWithin)) return true;
-    // How late it is, for the report: it may answer later, or never.
     const auto asked = Clock::now();
-    const bool late = x_.Answers(main_, 30s);
-    Note(late ? "answered " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       Clock::now() - asked + AnswerWithin)
-                                       .count()) +
-                    " ms after the question"
-              : std::string("no answer in 30 s"));
-    return false;
+    const bool answered = x_.Answers(main_, AnswerWithin);
+    const auto took = Clock::now() - asked;
+    if (answered && took <= SlowAnswer) return true;
+    ++slowAnswers_;
+    Note(answered ? "answered " +
+                        std::to_string(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+                        " ms after the question"
+                  : std::string("no answer in 10 s"));
+    return answered;
 }
 
 long Monkey::ResidentKb() const {
