@@ -325,7 +325,6 @@ void RunTest::commandsInEveryPhase_data() {
     QTest::addColumn<QString>("particles");
     QTest::addColumn<bool>("atLastPoint");
     QTest::addColumn<QString>("source");   // of the plot's data: "file", "fifo", "fifo+writer"
-    QTest::addColumn<int>("pressAtMs");    // unless at the last point
     QTest::addColumn<QString>("command");  // empty: the main window's close box
 
     struct Phase {
@@ -336,7 +335,6 @@ void RunTest::commandsInEveryPhase_data() {
         const char* particles;
         bool atLastPoint;
         const char* source = "file";
-        int pressAtMs = 150;
     };
     const Phase phases[] = {
         // Speed 1: a second before each point of the plot, 100 ms before each particle.
@@ -348,10 +346,9 @@ void RunTest::commandsInEveryPhase_data() {
         {"demonstrate, walking with steps 1", false, "100", "1", "1000000", false},
         {"demonstrate, at the last particle", false, "1", "10000", "2", true},
         // A FIFO is plotted as its writer sends: the run waits inside a read, with no delay to
-        // sleep, and a command ends that wait within one of its 20 ms slices. The command comes
-        // late enough that the wait, not the plot window's first showing, fills the run.
-        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo", 600},
-        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer", 600},
+        // sleep, and a command ends that wait within one of its 20 ms slices.
+        {"plot, waiting for a writer", true, "1000", "", "", false, "fifo"},
+        {"plot, waiting for a silent writer", true, "1000", "", "", false, "fifo+writer"},
     };
     for (const Phase& p : phases) {
         const char* stop = p.xy ? "SpeedButton10" : "SpeedButton8";
@@ -361,7 +358,7 @@ void RunTest::commandsInEveryPhase_data() {
         for (const auto& [label, command] : commands)
             QTest::addRow("%s: %s", p.name, label)
                 << p.xy << p.speed << p.steps << p.particles << p.atLastPoint
-                << QString::fromLatin1(p.source) << p.pressAtMs << command;
+                << QString::fromLatin1(p.source) << command;
     }
 }
 
@@ -372,7 +369,6 @@ void RunTest::commandsInEveryPhase() {
     QFETCH(QString, particles);
     QFETCH(bool, atLastPoint);
     QFETCH(QString, source);
-    QFETCH(int, pressAtMs);
     QFETCH(QString, command);
     MainWindow& form = mainWindow();
     if (!xy) windows_->setDlaFields(particles, speed);
@@ -423,23 +419,32 @@ void RunTest::commandsInEveryPhase() {
         else
             trigger(form, command);
     };
-    // The first point lands next to the origin (395, 331): the plot's (1, 1) on (396, 330), the
-    // first particle beside the seed. Once it is there the run waits before the last point.
+    // The command comes once the run is where the row puts it, told by the picture, not by the
+    // clock: at the last point, once the first is drawn; from the silent writer, once its point
+    // is drawn; otherwise once the frame is, when the run has begun its passes. The first point
+    // lands next to the origin (395, 331): the plot's (1, 1) on (396, 330), the first particle
+    // beside the seed. The watch presses at its next firing after the one that sees the sign:
+    // a timer fires at most once in each pass of the event loop, so that press lands in a later
+    // pass than the one at the top of the run's loop, which is inside the pacing sleep.
+    const bool afterFirstPoint = atLastPoint || source == QLatin1String("fifo+writer");
+    bool signSeen = false;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
-        const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
-        for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
-                                QPoint(395, 330), QPoint(395, 332)}) {
-            if (raster.Pixel(p.x(), p.y()) == kelvane::clWhite) continue;
+        if (signSeen) {
             watch.stop();
-            QTimer::singleShot(50, &form, press);
+            press();
             return;
         }
+        const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
+        if (!afterFirstPoint) {
+            signSeen = raster.Pixel(11, 10) == kelvane::clBlack;
+            return;
+        }
+        for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
+                                QPoint(395, 330), QPoint(395, 332)})
+            signSeen = signSeen || raster.Pixel(p.x(), p.y()) != kelvane::clWhite;
     });
-    if (atLastPoint)
-        QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
-    else
-        QTimer::singleShot(pressAtMs, &form, press);
+    QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
     QTimer::singleShot(30000, &form, [&] {
         if (pumpsAtReturn >= 0) return;
         rescued = true;
