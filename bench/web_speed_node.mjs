@@ -1,0 +1,56 @@
+// The page's core (web/, built for node as kelvane-core-node.js) under node, timing one run:
+//   node web_speed_node.mjs CORE.js dla SEED PARTICLES   the DLA run, other fields as
+//                                                          kelvane-render dla has them
+//   node web_speed_node.mjs CORE.js xy FILE              the XY run over FILE, read from memory
+// Prints "measured: SECONDS" for the run alone, as the page calls it, and after it for DLA the
+// measure line, so that a wrong cluster shows. Node has no animation frames: a yield waits for
+// setImmediate.
+import { createRequire } from "node:module";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+
+const [corePath, task, ...args] = process.argv.slice(2);
+globalThis.requestAnimationFrame = (callback) => setImmediate(() => callback(performance.now()));
+const createKelvaneCore = createRequire(import.meta.url)(resolve(corePath));
+const ignore = () => {};
+const core = await createKelvaneCore({
+  onPixels: ignore, onRunControls: ignore, onCaption: ignore, onFieldText: ignore, onSeed: ignore,
+});
+const Field = { DataPath: 0, Speed: 1, XGain: 2, YGain: 3, Particles: 4, Edge: 5, Steps: 6 };
+const setField = (field, text) => {
+  const size = core.lengthBytesUTF8(text) + 1;
+  const address = core._malloc(size);
+  core.stringToUTF8(text, address, size);
+  core._kelvane_set_field(field, address);
+  core._free(address);
+};
+const run = async (name, types, values) => {
+  const start = performance.now();
+  const error = await core.ccall(name, "number", types, values, { async: true });
+  const seconds = (performance.now() - start) / 1000;
+  if (error !== -1) throw new Error(`${name} failed with message ${error}`);
+  return seconds;
+};
+
+let seconds;
+let measureLine = null;
+if (task === "dla") {
+  const [seed, particles] = args;
+  // 100 divided by a speed above 100 is no delay, as in kelvane-render.
+  for (const [field, text] of [[Field.Speed, "1000"], [Field.XGain, "1"], [Field.YGain, "1"],
+    [Field.Particles, particles], [Field.Edge, "200"], [Field.Steps, "10000"]]) setField(field, text);
+  seconds = await run("kelvane_run_dla", ["number"], [Number(seed) >>> 0]);
+  measureLine = core.UTF8ToString(core._kelvane_measure_line());
+} else if (task === "xy") {
+  core.FS.writeFile("/data.txt", readFileSync(args[0]));
+  // An XY delay is 1000 divided by the speed: above 1000, none.
+  for (const [field, text] of [[Field.DataPath, "/data.txt"], [Field.Speed, "1000000"],
+    [Field.XGain, "100"], [Field.YGain, "100"]]) setField(field, text);
+  core._kelvane_set_options(0, 0);
+  seconds = await run("kelvane_run_xy", [], []);
+} else {
+  console.error("usage: web_speed_node.mjs CORE.js dla SEED PARTICLES | xy FILE");
+  process.exit(2);
+}
+console.log(`measured: ${seconds.toFixed(4)}`);
+if (measureLine !== null) console.log(measureLine);
