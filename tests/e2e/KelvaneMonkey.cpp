@@ -372,6 +372,11 @@ bool Monkey::Answers() {
     const auto asked = Clock::now();
     const bool answered = x_.Answers(main_, AnswerWithin);
     const auto took = Clock::now() - asked;
+    // Hidden meanwhile: the program is on its way out, which its end tells.
+    if (!answered && !x_.PlacementOf(main_)) {
+        Note("the main window went while asked");
+        return child_->WaitForExit(WindowTimeout) >= 0;
+    }
     if (answered && took <= SlowAnswer) return true;
     ++slowAnswers_;
     Note(answered ? "answered " +
@@ -450,8 +455,15 @@ void Monkey::Fail(const std::string& why) {
     std::printf("monkey: the last actions, in seconds since the program started:\n");
     for (std::size_t i = log_.size() > 25 ? log_.size() - 25 : 0; i < log_.size(); ++i)
         std::printf("  %s\n", log_[i].c_str());
-    std::printf("FAILED: %s, after %ld actions (start %d); its standard error: %s\n", why.c_str(),
-                actions_, starts_, ErrorsFile(folder_, starts_).c_str());
+    std::printf("monkey: the windows on the screen:\n");
+    for (const auto& window : x_.TopLevels())
+        std::printf("  \"%s\" at %d,%d, %d x %d\n", window.title.c_str(), window.placement.x,
+                    window.placement.y, window.placement.width, window.placement.height);
+    const std::string screen = folder_ + "/screen-" + std::to_string(starts_) + ".png";
+    if (!x_.SaveScreen(screen)) std::printf("monkey: the screen could not be saved\n");
+    std::printf(
+        "FAILED: %s, after %ld actions (start %d); its standard error: %s; the screen: %s\n",
+        why.c_str(), actions_, starts_, ErrorsFile(folder_, starts_).c_str(), screen.c_str());
 }
 
 }  // namespace

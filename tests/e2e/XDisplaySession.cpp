@@ -213,6 +213,11 @@ bool XDisplaySession::SaveScreen(const std::string& path, int x, int y, int widt
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+bool XDisplaySession::SaveScreen(const std::string& path) {
+    const int screen = DefaultScreen(display_);
+    return SaveScreen(path, 0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+}
+
 void XDisplaySession::Click(int x, int y, unsigned button) {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     XSync(display_, False);

@@ -53,6 +53,8 @@ class XDisplaySession {
 
     // Writes a part of the screen as a PNG file.
     bool SaveScreen(const std::string& path, int x, int y, int width, int height);
+    // Writes the whole screen as a PNG file.
+    bool SaveScreen(const std::string& path);
 
     void Click(int x, int y, unsigned button = 1);
     // A right click that opens a pop-up menu; false if none appeared within `timeout`.
