@@ -62,6 +62,9 @@ void saveAnimationShowingProgress(QWidget* parent, const DrawingRecorder& record
     });
     poll.start(20);
     loop.exec();
+    // The loop also ends when the program is told to quit: the save is then given up rather
+    // than waited for, which could take many seconds with the windows frozen.
+    if (!finishedEncoding) cancelled = true;
     encoder.join();
     progress.close();
 

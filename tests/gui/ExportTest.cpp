@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -93,6 +94,7 @@ class ExportTest : public QObject {
     void failedSaveLeavesTheTarget();
     void animationOfTheRunOnScreen_data();
     void animationOfTheRunOnScreen();
+    void animationSaveCanBeCancelled_data();
     void animationSaveCanBeCancelled();
 
   private:
@@ -426,10 +428,18 @@ void ExportTest::animationOfTheRunOnScreen() {
     QVERIFY(gif.frames.front().screen != shown);
 }
 
+void ExportTest::animationSaveCanBeCancelled_data() {
+    QTest::addColumn<bool>("byQuitting");
+    QTest::newRow("Cancel") << false;
+    // The program told to quit meanwhile (the session ends, say) must not wait out the encoding.
+    QTest::newRow("the program quits") << true;
+}
+
 // A long run's animation takes a while to encode: a dialog shows how far it is, the windows keep
 // answering meanwhile (the dialog comes up and is answered while the save goes on), and Cancel
-// writes nothing, keeping the old file, and shows no error.
+// writes nothing, keeping the old file, and shows no error; so does the program's quitting.
 void ExportTest::animationSaveCanBeCancelled() {
+    QFETCH(bool, byQuitting);
     windows_->runSmallDla(QStringLiteral("50"));
     // The recorder's fill: eight million points, a colour a hundred, many seconds of encoding.
     PlotImage& image = *windows_->plotWindow().image;
@@ -450,12 +460,22 @@ void ExportTest::animationSaveCanBeCancelled() {
     ModalAnswerer answer;
     answer.then(ModalAnswerer::acceptFileName(path, SavePictureDialog::gifFilter()));
     answer.then(ModalAnswerer::press(QMessageBox::Yes));  // replace it?
-    answer.then([&progressShown](QWidget* w) {
+    answer.then([&progressShown, byQuitting](QWidget* w) {
         auto* progress = qobject_cast<QProgressDialog*>(w);
         progressShown = progress != nullptr;
-        if (progress) progress->findChild<QPushButton*>()->click();
+        if (!progress) return;
+        if (byQuitting)
+            QCoreApplication::exit(0);
+        else
+            progress->findChild<QPushButton*>()->click();
     });
-    mainWindow().saveButton->click();
+    if (byQuitting) {
+        // The program's own event loop, which quitting ends.
+        QTimer::singleShot(0, &mainWindow(), [this] { mainWindow().saveButton->click(); });
+        QCOMPARE(QApplication::exec(), 0);
+    } else {
+        mainWindow().saveButton->click();
+    }
     QVERIFY(answer.allAnswered());
     QVERIFY(progressShown);
     QCOMPARE(answer.unexpected(), 0);  // no error box
