@@ -390,14 +390,26 @@ void BadInputTest::dataPathThatIsNoDataFile() {
         path = dir_->filePath(path);
     }
     mainWindow().dataPathEdit->setText(path);
-    // A run that waits for a FIFO's writer is stopped; the time it takes to end is told.
+    // A run that waits for a FIFO's writer is stopped once it waits: when the picture shows the
+    // writer's point, or else the frame, and one pass of the event loop more (a timer fires once
+    // a pass). The time it takes to end is told.
     QElapsedTimer sinceStop;
     qint64 endedAfterStop = -1;
-    if (path.endsWith(QLatin1String("fifo")))
-        QTimer::singleShot(100, &mainWindow(), [this, &sinceStop] {
+    bool waiting = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (waiting) {
+            watch.stop();
             sinceStop.start();
             mainWindow().xyStopButton->click();
-        });
+            return;
+        }
+        if (!windows_->plotWindow().image->hasCanvas()) return;
+        waiting = points > 0
+                      ? !windows_->pointPixels().isEmpty()
+                      : windows_->plotWindow().image->canvas().Pixel(11, 10) == kelvane::clBlack;
+    });
+    if (path.endsWith(QLatin1String("fifo"))) watch.start(5);
 
     bool offered = false;
     QString boxShown;
