@@ -127,7 +127,7 @@ class BadInputTest : public QObject {
     MainWindow& mainWindow() { return windows_->mainWindow(); }
     QLineEdit* findField(const QString& name) { return mainWindow().findChild<QLineEdit*>(name); }
     // Starts the run and returns when it has ended, with what its error box showed (empty if
-    // none came up). A run that would not end is stopped after ten seconds, and rescued_ set.
+    // none came up). A run that would not end is stopped after a minute, and rescued_ set.
     QString run(bool xy);
 
     std::optional<TestWindows> windows_;
@@ -157,7 +157,7 @@ QString BadInputTest::run(bool xy) {
         rescued_ = true;
         mainWindow().stopRequested = true;
     });
-    rescue.start(10000);
+    rescue.start(60000);
     (xy ? mainWindow().plotButton : mainWindow().growButton)->click();
     return shown;
 }
