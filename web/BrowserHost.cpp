@@ -14,6 +14,12 @@ constexpr double FrameMs = 12;
 // How far the pacing may fall behind before it gives up catching up: a stalled tab afterwards
 // goes on at the set pace instead of in a burst.
 constexpr double MostBehindMs = 100;
+// The message pump reads the clock on every call while its calls take a microsecond or more
+// each (DLA particles, paced points). Faster calls (XY points at no delay) read it every second,
+// fourth … up to every 64th call: readings stay some tens of microseconds apart while the calls
+// stay fast, and the first slow stretch reads it on every call again.
+constexpr double FastCallMs = 0.001;
+constexpr int MostCallsPerClock = 64;
 
 // clang-format off
 EM_JS(void, PutPixels, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -64,7 +70,8 @@ void BrowserHost::ShowPlotWindow() {}
 
 void BrowserHost::SetRunControlsEnabled(bool enabled) {
     if (!enabled) {
-        lastYieldMs_ = emscripten_get_now();
+        lastYieldMs_ = lastClockMs_ = emscripten_get_now();
+        callsPerClock_ = callsToClock_ = 1;
         dueMs_.reset();
     }
     ShowChanges();
@@ -74,11 +81,18 @@ void BrowserHost::SetRunControlsEnabled(bool enabled) {
 void BrowserHost::YieldToBrowser() {
     ShowChanges();
     WaitForFrame();
-    lastYieldMs_ = emscripten_get_now();
+    // The wait is not the calls' time: the count of calls between readings carries on.
+    lastYieldMs_ = lastClockMs_ = emscripten_get_now();
 }
 
 void BrowserHost::YieldIfFrameIsDue() {
-    if (emscripten_get_now() - lastYieldMs_ >= FrameMs) YieldToBrowser();
+    if (--callsToClock_ > 0) return;
+    const double now = emscripten_get_now();
+    const bool fast = now - lastClockMs_ < FastCallMs * callsPerClock_;
+    callsPerClock_ = fast ? std::min(2 * callsPerClock_, MostCallsPerClock) : 1;
+    callsToClock_ = callsPerClock_;
+    lastClockMs_ = now;
+    if (now - lastYieldMs_ >= FrameMs) YieldToBrowser();
 }
 
 void BrowserHost::ProcessMessages() { YieldIfFrameIsDue(); }

@@ -62,6 +62,11 @@ class BrowserHost : public RunHost {
     std::optional<Raster> canvas_;
     DrawingRecorder recorder_;
     double lastYieldMs_ = 0;
+    // The clock is a call out to JavaScript that costs as much as an XY point: while the pump's
+    // calls come fast, it is read only every callsPerClock_ calls (see YieldIfFrameIsDue).
+    double lastClockMs_ = 0;
+    int callsPerClock_ = 1;
+    int callsToClock_ = 1;
     // The pacing's schedule: when the next point is due. Points wait for it in frame-sized
     // sleeps, so that the page draws as many points a second as the windows at the same delay,
     // which a browser's timers (a few milliseconds at the least) could not give point by point.
