@@ -5,9 +5,9 @@
 // save and About dialogs open, which are answered, cancelled or clicked into in turn.
 //
 // It fails when the program ends other than through its own Exit (after which it is started
-// again), when a sanitizer reports on standard error, when the program does not answer within
-// a second at a check, or when its memory ends more than a few megabytes above where it
-// settled after its first runs.
+// again), when a sanitizer reports on standard error, when the program's window stays frozen
+// at a check, or when its memory ends more than a few megabytes above where it settled after
+// its first runs.
 //
 // Usage: kelvane_monkey PROGRAM SECONDS [SEED]
 #include <algorithm>
@@ -50,34 +50,40 @@ struct Spot {
     Page page = Page::Common;
 };
 const Spot XYTab = {"XY tab", 40, 12}, DlaTab = {"DLA tab", 118, 12};
+const Spot ParticlesField = {"particles", 48, 55, Page::Dla};
 const Spot FieldSpots[] = {
     {"data file", 58, 54, Page::XY},
-    {"particles", 48, 55, Page::Dla},
+    ParticlesField,
     {"edge cells", 122, 55, Page::Dla},
     {"steps", 197, 55, Page::Dla},
     {"speed", 360, 34},
     {"x gain", 360, 58},
     {"y gain", 360, 82},
 };
+const Spot OpenButton = {"open", 145, 54, Page::XY}, PlotButton = {"plot", 27, 83, Page::XY},
+           XYStop = {"XY stop", 89, 83, Page::XY};
+const Spot DemonstrateButton = {"demonstrate", 46, 83, Page::Dla},
+           DlaStop = {"DLA stop", 123, 83, Page::Dla};
+const Spot SaveButton = {"save", 273, 74}, AboutButton = {"about", 412, 36};
 const Spot ButtonSpots[] = {
     XYTab,
     DlaTab,
-    {"open", 145, 54, Page::XY},
-    {"plot", 27, 83, Page::XY},
-    {"plot", 27, 83, Page::XY},
-    {"XY stop", 89, 83, Page::XY},
+    OpenButton,
+    // The runs twice, so that more of the time is spent with one going.
+    PlotButton,
+    PlotButton,
+    XYStop,
     {"XY hide", 147, 83, Page::XY},
     {"centre origin", 185, 63, Page::XY},
     {"lower-left origin", 185, 83, Page::XY},
-    {"demonstrate", 46, 83, Page::Dla},
-    {"demonstrate", 46, 83, Page::Dla},
-    {"DLA stop", 123, 83, Page::Dla},
+    DemonstrateButton,
+    DemonstrateButton,
+    DlaStop,
     {"DLA hide", 199, 83, Page::Dla},
     {"no centre lines", 249, 38},
-    {"save", 273, 74},
-    {"about", 412, 36},
+    SaveButton,
+    AboutButton,
 };
-const Spot XYStop = {"XY stop", 89, 83, Page::XY}, DlaStop = {"DLA stop", 123, 83, Page::Dla};
 const Spot ExitSpot = {"exit", 412, 80};
 
 const char* const Keys[] = {"Tab",       "ISO_Left_Tab", "Return", "Escape", "space",
@@ -137,7 +143,9 @@ class Monkey {
     // Clicks the control and waits for a window that was not there before; true if one came.
     bool ClickForWindow(const Spot& spot);
     bool Answers();
-    long ResidentKb() const;
+    // The program's anonymous resident memory, what a leak grows: files mapped in, such as the
+    // pages of a large CJK font that more and more of its glyphs touch, are left out.
+    long AnonymousKb() const;
     bool SanitizerSpoke() const;
     void Fail(const std::string& why);
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
@@ -188,8 +196,8 @@ bool Monkey::Start() {
     Note("started, process " + std::to_string(child_->Pid()));
     WarmUp();
     Settle();
-    settledKb_ = ResidentKb();
-    std::printf("monkey: start %d, memory settled at %ld KB\n", starts_, *settledKb_);
+    settledKb_ = AnonymousKb();
+    std::printf("monkey: start %d, anonymous memory settled at %ld KB\n", starts_, *settledKb_);
     return true;
 }
 
@@ -211,14 +219,15 @@ bool Monkey::ClickForWindow(const Spot& spot) {
 
 void Monkey::WarmUp() {
     ClickSpot(DlaTab);
-    ClickSpot(FieldSpots[1]);  // the particles
+    ClickSpot(ParticlesField);
     Chord("Control_L", "a");
     Type(U"300");
-    if (ClickForWindow(ButtonSpots[9])) std::this_thread::sleep_for(5s);  // the run, to its end
-    if (ClickForWindow({"save", 273, 74})) Key("Escape");
-    if (ClickForWindow({"about", 412, 36})) ClickSpot({"about", 412, 36});
+    // The run, to its end (or near it: Settle stops what is left).
+    if (ClickForWindow(DemonstrateButton)) std::this_thread::sleep_for(5s);
+    if (ClickForWindow(SaveButton)) Key("Escape");
+    if (ClickForWindow(AboutButton)) ClickSpot(AboutButton);
     ClickSpot(XYTab);
-    if (ClickForWindow({"open", 145, 54, Page::XY})) Key("Escape");
+    if (ClickForWindow(OpenButton)) Key("Escape");
 }
 
 bool Monkey::Run(std::chrono::seconds duration) {
@@ -243,8 +252,8 @@ bool Monkey::Run(std::chrono::seconds duration) {
     }
     if (!failed_ && !child_->Ended()) {
         Settle();
-        const long endKb = ResidentKb();
-        std::printf("monkey: memory at the end %ld KB\n", endKb);
+        const long endKb = AnonymousKb();
+        std::printf("monkey: anonymous memory at the end %ld KB\n", endKb);
         if (settledKb_ && endKb > *settledKb_ + MemoryAllowanceKb)
             Fail("memory grew from " + std::to_string(*settledKb_) + " KB to " +
                  std::to_string(endKb) + " KB");
@@ -387,11 +396,11 @@ bool Monkey::Answers() {
     return answered;
 }
 
-long Monkey::ResidentKb() const {
+long Monkey::AnonymousKb() const {
     std::ifstream status("/proc/" + std::to_string(child_->Pid()) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
     return -1;
 }
 

@@ -14,6 +14,9 @@ StartedProgram::StartedProgram(const std::string& program,
     std::vector<const char*> argv{program.c_str()};
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
+    // What this program has written but not yet flushed would otherwise be written twice, once
+    // by each process.
+    std::fflush(nullptr);
     pid_ = ::fork();
     if (pid_ == 0) {
         ::setpgid(0, 0);

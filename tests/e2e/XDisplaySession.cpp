@@ -89,39 +89,32 @@ std::optional<XDisplaySession::Placement> XDisplaySession::PlacementOf(Window wi
     return Placement{window, x, y, attributes.width, attributes.height};
 }
 
-std::vector<XDisplaySession::TopLevel> XDisplaySession::TopLevels() {
+std::vector<Window> XDisplaySession::ViewableRootChildren(bool overrideRedirect) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
-    std::vector<TopLevel> found;
+    std::vector<Window> found;
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
         return found;
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes) ||
-            attributes.map_state != IsViewable || attributes.override_redirect)
-            continue;
-        if (auto placement = PlacementOf(children[i]))
-            found.push_back({*placement, TitleOf(children[i])});
+        // A window gone since the query is skipped: the error handler lets the call fail.
+        if (XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable &&
+            static_cast<bool>(attributes.override_redirect) == overrideRedirect)
+            found.push_back(children[i]);
     }
     if (children) XFree(children);
     return found;
 }
 
-std::vector<Window> XDisplaySession::Popups() {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> popups;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return popups;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) &&
-            attributes.map_state == IsViewable && attributes.override_redirect)
-            popups.push_back(children[i]);
-    }
-    if (children) XFree(children);
-    return popups;
+std::vector<XDisplaySession::TopLevel> XDisplaySession::TopLevels() {
+    std::vector<TopLevel> found;
+    for (const Window window : ViewableRootChildren(false))
+        if (auto placement = PlacementOf(window)) found.push_back({*placement, TitleOf(window)});
+    return found;
 }
+
+std::vector<Window> XDisplaySession::Popups() { return ViewableRootChildren(true); }
 
 bool XDisplaySession::WaitForNewPopup(const std::vector<Window>& before,
                                       std::chrono::milliseconds timeout) {

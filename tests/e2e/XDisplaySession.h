@@ -69,6 +69,8 @@ class XDisplaySession {
   private:
     std::optional<Placement> FindWindow(Window parent, const std::string& title);
     std::string TitleOf(Window window);
+    // The root's viewable children that bypass the window manager (pop-ups), or that do not.
+    std::vector<Window> ViewableRootChildren(bool overrideRedirect);
 
     void PressKeysym(KeySym keysym);
 
