@@ -39,18 +39,19 @@ EM_ASYNC_JS(void, WaitForFrame, (), {
 }  // namespace
 
 Raster& BrowserHost::Canvas() {
-    if (!canvas_) canvas_.emplace(Width, Height);
+    if (!canvas_) {
+        rgba_.resize(std::size_t{Width} * Height * 4);
+        canvas_.emplace(Width, Height);
+    }
     return *canvas_;
 }
 
-void BrowserHost::ShowChanges() {
+void BrowserHost::ShowChanges() noexcept {
     if (!canvas_) return;
     const PixelRect rect = canvas_->TakeDirtyRect();
     if (rect.Empty()) return;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    static std::vector<std::uint8_t> rgba;
-    rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    std::uint8_t* out = rgba.data();
+    std::uint8_t* out = rgba_.data();
     for (int y = rect.top; y < rect.bottom; ++y) {
         const std::uint32_t* row = canvas_->Bits() + static_cast<std::size_t>(y) * Width;
         for (int x = rect.left; x < rect.right; ++x) {
@@ -61,7 +62,7 @@ void BrowserHost::ShowChanges() {
             *out++ = 255;
         }
     }
-    PutPixels(rgba.data(), rect.left, rect.top, width, height);
+    PutPixels(rgba_.data(), rect.left, rect.top, width, height);
 }
 
 void BrowserHost::SetPlotCaption(PlotKind kind) { TellCaption(kind == PlotKind::Dla); }
@@ -78,14 +79,14 @@ void BrowserHost::SetRunControlsEnabled(bool enabled) {
     TellRunControls(enabled);
 }
 
-void BrowserHost::YieldToBrowser() {
+void BrowserHost::YieldToBrowser() noexcept {
     ShowChanges();
     WaitForFrame();
     // The wait is not the calls' time: the count of calls between readings carries on.
     lastYieldMs_ = lastClockMs_ = emscripten_get_now();
 }
 
-void BrowserHost::YieldIfFrameIsDue() {
+void BrowserHost::YieldIfFrameIsDue() noexcept {
     if (--callsToClock_ > 0) return;
     const double now = emscripten_get_now();
     const bool fast = now - lastClockMs_ < FastCallMs * callsPerClock_;
@@ -95,9 +96,9 @@ void BrowserHost::YieldIfFrameIsDue() {
     if (now - lastYieldMs_ >= FrameMs) YieldToBrowser();
 }
 
-void BrowserHost::ProcessMessages() { YieldIfFrameIsDue(); }
+void BrowserHost::ProcessMessages() noexcept { YieldIfFrameIsDue(); }
 
-void BrowserHost::Sleep(std::int32_t ms) {
+void BrowserHost::Sleep(std::int32_t ms) noexcept {
     if (ms <= 0) return;
     const double now = emscripten_get_now();
     if (!dueMs_ || *dueMs_ < now - MostBehindMs) dueMs_ = now;

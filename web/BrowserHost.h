@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "DrawingRecorder.h"
 #include "RunHost.h"
@@ -25,34 +26,39 @@ class BrowserHost : public RunHost {
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
     void RequestStop() { stopRequested_ = true; }
     // Puts every pixel changed since the last call on the page's canvas.
-    void ShowChanges();
+    void ShowChanges() noexcept;
     const DrawingRecorder& Recording() const { return recorder_; }
     Raster& Picture() { return Canvas(); }
 
+    // What a run calls for every point cannot throw, and says so: the module's runs call it
+    // directly (see web/CMakeLists.txt), and a call that cannot throw needs no exception
+    // wrapper. What allocates (the canvas, a field's text) may throw as before.
     void SetPlotCaption(PlotKind kind) override;
     void ShowPlotWindow() override;
-    int ImageWidth() const override { return Width; }
-    int ImageHeight() const override { return Height; }
+    int ImageWidth() const noexcept override { return Width; }
+    int ImageHeight() const noexcept override { return Height; }
     Raster& Canvas() override;
     void SetRunControlsEnabled(bool enabled) override;
-    void ProcessMessages() override;
-    bool StopRequested() const override { return stopRequested_; }
-    void ClearStopRequested() override { stopRequested_ = false; }
-    void Sleep(std::int32_t ms) override;
-    const std::string& FieldText(Field field) const override { return fields_[Index(field)]; }
+    void ProcessMessages() noexcept override;
+    bool StopRequested() const noexcept override { return stopRequested_; }
+    void ClearStopRequested() noexcept override { stopRequested_ = false; }
+    void Sleep(std::int32_t ms) noexcept override;
+    const std::string& FieldText(Field field) const noexcept override {
+        return fields_[Index(field)];
+    }
     void SetFieldText(Field field, const std::string& text) override;
-    OriginKind Origin() const override { return origin_; }
-    bool NoCentreLines() const override { return noCentreLines_; }
+    OriginKind Origin() const noexcept override { return origin_; }
+    bool NoCentreLines() const noexcept override { return noCentreLines_; }
     // The page asks for a file before it starts the run; there is no dialog to run here.
     std::string RunOpenDialog() override { return {}; }
     std::uint32_t RandomSeed() override;
-    DrawingRecorder* Recorder() override { return &recorder_; }
+    DrawingRecorder* Recorder() noexcept override { return &recorder_; }
 
   private:
     static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
     // Gives the browser its turn (painting, clicks, Stop) once per animation frame.
-    void YieldIfFrameIsDue();
-    void YieldToBrowser();
+    void YieldIfFrameIsDue() noexcept;
+    void YieldToBrowser() noexcept;
 
     std::array<std::string, static_cast<std::size_t>(Field::MaxSteps) + 1> fields_;
     OriginKind origin_ = OriginKind::Centre;
@@ -60,6 +66,9 @@ class BrowserHost : public RunHost {
     std::uint32_t seed_ = 0;
     bool stopRequested_ = false;
     std::optional<Raster> canvas_;
+    // The changed pixels as the canvas takes them, RGBA; made with the canvas, at its size, so
+    // that showing them allocates nothing.
+    std::vector<std::uint8_t> rgba_;
     DrawingRecorder recorder_;
     double lastYieldMs_ = 0;
     // The clock is a call out to JavaScript that costs as much as an XY point: while the pump's
