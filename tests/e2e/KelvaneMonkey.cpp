@@ -9,7 +9,9 @@
 // at a check, or when its memory ends more than a few megabytes above where it settled after
 // its first runs.
 //
-// Usage: kelvane_monkey PROGRAM SECONDS [SEED]
+// Usage: kelvane_monkey [--memory-allowance-mb=N] PROGRAM SECONDS [SEED]
+// The allowance, 8 MB unless told, is what memory may grow by; Windows programs under Wine need
+// more, as Wine's own file dialogs keep caches of every folder they show.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -40,7 +43,6 @@ namespace {
 constexpr auto AnswerWithin = 10s;
 constexpr auto SlowAnswer = 1s;
 constexpr auto WindowTimeout = 60s;
-constexpr long MemoryAllowanceKb = 8 * 1024;
 
 // Where the main window's controls lie in its client area, and on which tab's page.
 enum class Page { Common, XY, Dla };
@@ -122,8 +124,13 @@ const std::u32string DialogTexts[] = {U"1",     U"abc",      U"数据",  U"种�
 
 class Monkey {
   public:
-    Monkey(XDisplaySession& x, std::string program, std::uint32_t seed, std::string folder)
-        : x_(x), program_(std::move(program)), random_(seed), folder_(std::move(folder)) {}
+    Monkey(XDisplaySession& x, std::string program, std::uint32_t seed, std::string folder,
+           long memoryAllowanceKb)
+        : x_(x),
+          program_(std::move(program)),
+          random_(seed),
+          folder_(std::move(folder)),
+          memoryAllowanceKb_(memoryAllowanceKb) {}
 
     // Runs for the time given; true when nothing went wrong.
     bool Run(std::chrono::seconds duration);
@@ -163,6 +170,7 @@ class Monkey {
     std::string program_;
     std::mt19937 random_;
     std::string folder_;
+    long memoryAllowanceKb_;
     std::unique_ptr<StartedProgram> child_;
     Window main_ = 0;
     Clock::time_point startedAt_;
@@ -254,7 +262,7 @@ bool Monkey::Run(std::chrono::seconds duration) {
         Settle();
         const long endKb = AnonymousKb();
         std::printf("monkey: anonymous memory at the end %ld KB\n", endKb);
-        if (settledKb_ && endKb > *settledKb_ + MemoryAllowanceKb)
+        if (settledKb_ && endKb > *settledKb_ + memoryAllowanceKb_)
             Fail("memory grew from " + std::to_string(*settledKb_) + " KB to " +
                  std::to_string(endKb) + " KB");
         if (!Answers()) Fail("the program did not answer at the end");
@@ -478,8 +486,16 @@ void Monkey::Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: kelvane_monkey PROGRAM SECONDS [SEED]\n");
+    long memoryAllowanceMb = 8;
+    constexpr std::string_view AllowanceOption = "--memory-allowance-mb=";
+    if (argc > 1 && std::string_view(argv[1]).starts_with(AllowanceOption)) {
+        memoryAllowanceMb = std::atol(argv[1] + AllowanceOption.size());
+        --argc;
+        ++argv;
+    }
+    if (argc < 3 || argc > 4 || memoryAllowanceMb <= 0) {
+        std::fprintf(stderr,
+                     "usage: kelvane_monkey [--memory-allowance-mb=N] PROGRAM SECONDS [SEED]\n");
         return 2;
     }
     const auto seconds = std::chrono::seconds(std::atol(argv[2]));
@@ -514,7 +530,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i)
             data << (i % 200) * 0.05 - 5 << ' ' << (i % 37) * 0.1 << '\n';
     }
-    Monkey monkey(x, std::filesystem::absolute(argv[1]).string(), seed, folder);
+    Monkey monkey(x, std::filesystem::absolute(argv[1]).string(), seed, folder,
+                  memoryAllowanceMb * 1024);
     const bool passed = monkey.Run(seconds);
     std::printf("%s: the program stood %lld s of random hands\n", passed ? "ok" : "FAILED",
                 static_cast<long long>(seconds.count()));
