@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace kelvane::gui::testing {
 
@@ -23,6 +24,7 @@ void ModalAnswerer::poll() {
         seen_ = nullptr;
         return;
     }
+    if (answers_.empty() && qobject_cast<QProgressDialog*>(modal)) return;
     if (modal != seen_) {
         seen_ = modal;
         return;

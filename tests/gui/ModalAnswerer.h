@@ -14,7 +14,9 @@ namespace kelvane::gui::testing {
 // Answers the modal dialogs of a test in the order they come up, the way a person would: it
 // watches QApplication::activeModalWidget() and hands each new one to the next answer. A
 // dialog that comes up with no answer left is counted as unexpected and cancelled, so a test
-// never hangs on it. A dialog is answered once it has stayed up for a poll (5 ms).
+// never hangs on it; a progress dialog then is left alone, since it asks nothing and closes
+// when its work is done (it shows only when the work takes long, which a loaded machine makes
+// it do). A dialog is answered once it has stayed up for a poll (5 ms).
 class ModalAnswerer : public QObject {
     Q_OBJECT
 
