@@ -34,6 +34,7 @@ int errorId = -1;
 std::vector<std::string> errorArguments;
 std::string text;  // the last string handed to the page
 Bytes saved;       // the last picture handed to the page
+render::MeasureWords measureWords;  // the last measure line handed to the page
 
 void Fail(int id, std::vector<std::string> arguments) {
     errorId = id;
@@ -109,6 +110,21 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_display_text(const char* message) {
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_line() {
     text = lastRunWasDla ? render::ClusterMeasureLine(MeasureCluster(stuck)) : std::string();
     return text.c_str();
+}
+
+// The same line as words to translate and their numbers, for the page to show in its language:
+// kelvane_measure_words measures the last run's cluster and gives the English words (empty
+// after an XY run); the arguments are then asked for one at a time.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_words() {
+    measureWords = lastRunWasDla ? render::ClusterMeasureWords(MeasureCluster(stuck))
+                                 : render::MeasureWords{};
+    return measureWords.text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int kelvane_measure_argument_count() {
+    return static_cast<int>(measureWords.arguments.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_argument(int index) {
+    return measureWords.arguments.at(static_cast<std::size_t>(index)).c_str();
 }
 
 // The picture on the canvas as a file: 0 JPEG, 1 BMP, 2 PNG, 3 the run as a GIF animation.

@@ -27,6 +27,16 @@ def texts_of(translations):
     return texts
 
 
+def keys_named(html, scripts):
+    """The "context|source" keys that the page's sources name whole: the elements' data-t and
+    data-name, and the scripts' string literals of that form outside comments. Keys the scripts
+    make at run time (a prefix and a source) are left to the page's tests."""
+    keys = set(re.findall(r'data-(?:t|name)="([^"]+)"', html))
+    code = "\n".join(line for line in scripts.splitlines() if not line.lstrip().startswith("//"))
+    keys |= set(re.findall(r'"([A-Za-z_]\w*(?:::\w+)*\|[^"\n]+)"', code))
+    return keys
+
+
 def module_body(source):
     """A module's text without its import lines and export words: inlined together they share
     one module scope."""
@@ -45,9 +55,15 @@ def main():
     html = (args.page / "index.html").read_text(encoding="utf-8")
     css = (args.page / "style.css").read_text(encoding="utf-8")
     core = args.core.read_text(encoding="utf-8")
-    texts = json.dumps(texts_of(args.translations), ensure_ascii=False, sort_keys=True)
+    translated = texts_of(args.translations)
+    texts = json.dumps(translated, ensure_ascii=False, sort_keys=True)
     modules = "\n".join(module_body((args.page / name).read_text(encoding="utf-8"))
                         for name in MODULES)
+    # A word missing from the translation file would show in English on the Chinese page.
+    missing = sorted(keys_named(html, modules) - translated.keys())
+    if missing:
+        raise SystemExit("assemble: not translated in " + str(args.translations) + ": " +
+                         ", ".join(missing))
     # A script's text ends at the first "</script"; none may stand inside one.
     for name, text in (("core", core), ("modules", modules), ("texts", texts)):
         if "</script" in text.lower():

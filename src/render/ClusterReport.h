@@ -1,11 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ClusterMeasure.h"
 
 // What kelvane-render dla tells about the cluster it grew.
 namespace kelvane::render {
+
+// The measure line's words in English, with %1, %2 … where its numbers go, and the numbers as
+// the line prints them: the page words the same line in its own language from these.
+struct MeasureWords {
+    std::string text;
+    std::vector<std::string> arguments;
+};
+MeasureWords ClusterMeasureWords(const ClusterMeasure& measure);
 
 // The line printed after the run's summary: radius of gyration and fractal dimension, or why
 // the dimension was not measured.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ClusterReport.h"
@@ -35,7 +36,16 @@ TEST(ClusterReport, SaysTheRadiusAndTheDimensionToTwoDecimalsOrWhyThereIsNone) {
          "dla: radius of gyration 1.15, fractal dimension: too small to measure (no particle "
          "farther than 4 from the seed)"},
     };
-    for (const auto& [measure, line] : cases) EXPECT_EQ(ClusterMeasureLine(measure), line);
+    for (const auto& [measure, line] : cases) {
+        EXPECT_EQ(ClusterMeasureLine(measure), line);
+        // The page words the line from these in its own language: each number has its place
+        // in the words, and each place its number.
+        const MeasureWords words = ClusterMeasureWords(measure);
+        for (std::size_t n = 1; n <= 9; ++n) {
+            const bool placed = words.text.find("%" + std::to_string(n)) != std::string::npos;
+            EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
+        }
+    }
 }
 
 // --stats writes the relation through the safe file writer; the xy command must read back the

@@ -38,7 +38,15 @@ export async function loadCore(events) {
     runXY: async () => errorOf(await call("kelvane_run_xy", "number", [], [], { async: true })),
     displayText: (message) =>
       withText(message, (address) => module.UTF8ToString(direct("kelvane_display_text", address))),
-    measureLine: () => module.UTF8ToString(direct("kelvane_measure_line")),
+    // The last DLA run's measure line as its English words and their numbers; empty words
+    // after an XY run.
+    measureWords: () => {
+      const text = module.UTF8ToString(direct("kelvane_measure_words"));
+      const args = [];
+      const count = direct("kelvane_measure_argument_count");
+      for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_measure_argument", i)));
+      return { text, args };
+    },
     keyPasses: (countField, code) => direct("kelvane_key_passes", countField ? 1 : 0, code) !== 0,
     // The file's bytes, copied out of the core's memory, or the failure.
     save: (format) => {

@@ -1,6 +1,6 @@
 // The page: wires the controls to the core, as the main window does. The core does every rule,
 // reading and drawing; the page only shows and asks.
-import { language, setLanguage, tr, applyTexts } from "./texts.js";
+import { language, setLanguage, tr, textIn, applyTexts } from "./texts.js";
 import { readLink, writeLink } from "./link.js";
 import { Field, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
@@ -14,7 +14,8 @@ const dataText = $("#data-text");
 const suffixes = ["jpg", "bmp", "png", "gif"];
 
 // What the page shows besides the fields, kept so that a change of language words it anew.
-const shown = { caption: "kelvane::gui::PlotWindow|XY Scatter Plot", plotName: ["kelvane::gui::PlotWindow|Empty plot"], seed: null };
+const shown = { caption: "kelvane::gui::PlotWindow|XY Scatter Plot", plotName: ["kelvane::gui::PlotWindow|Empty plot"], seed: null,
+                measure: null };
 let task = "dla";
 let linkSeed = null;  // the link's seed, for the first DLA run after the page opens
 let lastSeed = null;
@@ -51,9 +52,15 @@ function showWords() {
   const [key, ...args] = shown.plotName;
   canvas.setAttribute("aria-label", tr(key, ...args));
   $("#seed").textContent = shown.seed === null ? "" : tr("WindowRunHost|Seed %1", shown.seed);
+  // The switch reads the same in both languages: each language named in itself, and its label
+  // in both, for whoever cannot read the one shown.
   for (const button of document.querySelectorAll("#languages button")) {
+    button.textContent = textIn(button.dataset.lang, button.dataset.name);
     button.setAttribute("aria-pressed", String(button.dataset.lang === language));
   }
+  $("#languages").setAttribute("aria-label",
+    `${textIn("en", "WebPage|Language")} / ${textIn("zh", "WebPage|Language")}`);
+  $("#measure").textContent = shown.measure?.text ? tr("WebPage|" + shown.measure.text, ...shown.measure.args) : "";
   $("#about-text").textContent = aboutLines().join("\n");
   $("#about-web").href = tr("kelvane::gui::AboutBox|https://example.org/kelvane/");
   const mail = tr("kelvane::gui::AboutBox|kelvane@example.com");
@@ -111,7 +118,7 @@ function showError(error) {
   const close = document.createElement("button");
   close.type = "button";
   close.textContent = "×";
-  close.setAttribute("aria-label", tr("page|Close"));
+  close.setAttribute("aria-label", tr("WebPage|Close"));
   close.addEventListener("click", () => alert.remove());
   alert.append(text, close);
   $("#alerts").replaceChildren(alert);
@@ -145,13 +152,15 @@ async function growCluster() {
   if (running) return;
   task = "dla";
   $("#alerts").replaceChildren();
-  $("#measure").textContent = "";
+  shown.measure = null;
+  showWords();
   sendFields();
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
   const error = await core.runDla(seed);
   showError(error);
-  $("#measure").textContent = error ? "" : core.measureLine();
+  shown.measure = error ? null : core.measureWords();
+  showWords();
   followInAddress();
   runEnded();
 }
@@ -160,9 +169,10 @@ async function plotData() {
   if (running) return;
   task = "xy";
   $("#alerts").replaceChildren();
-  $("#measure").textContent = "";
+  shown.measure = null;
+  showWords();
   if (dataFrom === "text" || (!dataFrom && dataText.value.trim())) {
-    dataName = tr("page|pasted numbers");
+    dataName = tr("WebPage|pasted numbers");
     core.putFile(dataName, new TextEncoder().encode(dataText.value));
   }
   if (!dataName) {

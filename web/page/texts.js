@@ -1,13 +1,6 @@
-// The page's words. The windows' texts come from their translation file (pageTexts, put in when
-// the page is assembled): English is each entry's source text, Chinese its translation. The few
-// words only the page has are here, in both languages.
-const pageOnly = {
-  "page|Or paste x y numbers": "或粘贴 x y 数据",
-  "page|File type": "文件类型",
-  "page|Close": "关闭",
-  "page|pasted numbers": "粘贴的数据",
-};
-
+// The page's words, all from the windows' translation file (pageTexts, put in when the page is
+// assembled): English is each entry's source text, Chinese its translation. The words only the
+// page has are there too, in a context of their own (WebPage).
 export let language = "zh";
 
 export function setLanguage(code) {
@@ -18,9 +11,14 @@ export function setLanguage(code) {
 // The text of "context|source" in the page's language, %1, %2 … replaced in one pass, so that an
 // argument holding "%2" stays as it is. Accelerator marks and the form's spacing go.
 export function tr(key, ...args) {
+  return textIn(language, key, ...args);
+}
+
+// The same in a language of its own choosing: the language switch names each language in it.
+export function textIn(code, key, ...args) {
   const source = key.slice(key.indexOf("|") + 1);
   let text = source;
-  if (language === "zh") text = pageTexts[key] ?? pageOnly[key] ?? source;
+  if (code === "zh") text = pageTexts[key] ?? source;
   text = text.replace(/%(\d)/g, (mark, n) => (n - 1 < args.length ? String(args[n - 1]) : mark));
   return text.replace(/\(&.\)|&(?=\S)/g, "").trim();
 }

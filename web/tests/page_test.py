@@ -6,11 +6,13 @@ page would be.
 Usage: page_test.py PAGE KELVANE-RENDER [unittest arguments]"""
 import base64
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from selenium import webdriver
@@ -20,6 +22,8 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else None
+# The windows' translation file, which the page takes every word from.
+TRANSLATIONS = Path(__file__).resolve().parents[2] / "src/gui/translations/kelvane_zh_CN.ts"
 RENDER = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else None
 HUNG = 600  # seconds: only a hung page takes this long
 WIDTH, HEIGHT = 810, 683
@@ -38,6 +42,35 @@ def bmp_pixels(data):
         rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
         rows.append(bytes(rgb))
     return b"".join(rows)
+
+
+def numbers(text):
+    return sorted(re.findall(r"\d+(?:\.\d+)?", text))
+
+
+def chinese_translations():
+    return [message.findtext("translation") or ""
+            for message in ET.parse(TRANSLATIONS).getroot().iter("message")]
+
+
+# Every text the page holds, shown or ready to be (the About box, an alert's close button),
+# each with the language its element is marked in: text nodes, accessible names and the title.
+SHOWN_TEXTS = """
+const texts = [[document.title, document.documentElement.lang]];
+const langOf = (element) => element.closest("[lang]").lang;
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+  const parent = node.parentElement;
+  if (["SCRIPT", "STYLE", "TEXTAREA"].includes(parent.tagName) || !node.data.trim()) continue;
+  texts.push([node.data, langOf(parent)]);
+}
+for (const element of document.querySelectorAll("[aria-label], [title], [placeholder], [alt]")) {
+  if (element.id === "languages") continue;  // in both languages on purpose: checked apart
+  for (const name of ["aria-label", "title", "placeholder", "alt"]) {
+    if (element.hasAttribute(name)) texts.push([element.getAttribute(name), langOf(element)]);
+  }
+}
+return texts;"""
 
 
 def render(folder, *arguments):
@@ -121,6 +154,7 @@ class PageTest(unittest.TestCase):
             (1, 500, 1, False),
             (7, 1500, 2, True),
             (4000000000, 300, 3, False),
+            (5, 30, 1, False),  # too few particles for a dimension
         ]
         for seed, particles, gain, plain in cases:
             with self.subTest(seed=seed, particles=particles, gain=gain, plain=plain):
@@ -132,8 +166,14 @@ class PageTest(unittest.TestCase):
                     str(gain), "--ygain", str(gain), *(["--no-centre-lines"] if plain else []))
                 self.assertEqual(self.alerts(), [])
                 self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
-                self.assertEqual(self.element("#measure").text, stdout.splitlines()[-1])
                 self.assertIn(f"seed={seed}", self.driver.current_url)
+                # The measure line in Chinese, then, switched, in kelvane-render's English.
+                english = stdout.splitlines()[-1]
+                chinese = self.element("#measure").text
+                self.assertNotEqual(chinese, english)
+                self.assertEqual(numbers(chinese), numbers(english))
+                self.element("#languages button[data-lang=en]").click()
+                self.assertEqual(self.element("#measure").text, english)
 
     def test_xy_pictures_equal_the_renderers(self):
         damped = "".join(f"{i * 0.01:.3f} {((0.97 ** i) * ((-1) ** (i // 25))):.4f}\n"
@@ -244,6 +284,50 @@ class PageTest(unittest.TestCase):
         names = {b.get_attribute("lang"): b.text
                  for b in self.driver.find_elements(By.CSS_SELECTOR, "#languages button")}
         self.assertEqual(names, {"zh-CN": "中文", "en": "English"})
+
+    def test_every_word_comes_from_the_translation_file(self):
+        # What a word missing from the .ts shows: its English source on the Chinese page. So
+        # no text marked Chinese may hold an English word that no translation has (the data's
+        # own, a file's name or the core's English messages, are kept out of the runs here), and
+        # no text marked English may hold Chinese.
+        translated_words = set()
+        for translation in chinese_translations():
+            translated_words |= set(re.findall(r"[A-Za-z]{2,}", translation))
+        for lang, fragment in (("zh-CN", ""), ("en", "&lang=en")):
+            with self.subTest(lang=lang):
+                shown = []
+                # A cluster with its measure, the About box, then an XY run of pasted numbers
+                # and an alert.
+                self.open("#dla&seed=1&particles=300&speed=1000&run" + fragment)
+                self.wait_for_runs(1)
+                self.element("#help").click()
+                shown += self.driver.execute_script(SHOWN_TEXTS)
+                measure = self.element("#measure").text
+                self.assertTrue(measure)
+                self.assertIn(measure, [text for text, _ in shown])
+                self.element("#about button").click()
+                self.element("#data-text").send_keys("1 2\n3 4\n")
+                self.element("#plot").click()
+                self.wait_for_runs(2)
+                shown += self.driver.execute_script(SHOWN_TEXTS)
+                self.driver.execute_script(
+                    "const f = document.querySelector('#edge'); f.value = '1';"
+                    "f.dispatchEvent(new Event('input'));")
+                self.element("#demo").click()
+                self.wait_for_runs(3)
+                self.assertEqual(len(self.alerts()), 1)
+                shown += self.driver.execute_script(SHOWN_TEXTS)
+
+                marked = {text_lang for _, text_lang in shown}
+                self.assertEqual(marked, {"zh-CN", "en"})  # the switch names the other one
+                for text, text_lang in shown:
+                    if text_lang == "en":
+                        self.assertIsNone(re.search(r"[\u3000-\u9fff\uff00-\uffef]", text), text)
+                    else:
+                        untranslated = set(re.findall(r"[A-Za-z]{2,}", text)) - translated_words
+                        self.assertEqual(untranslated, set(), text)
+                self.assertEqual(self.element("#languages").get_attribute("aria-label"),
+                                 "Language / 语言")
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
         self.open("#dla&seed=5&particles=abc&edge=120&steps=900&xgain=3&ygain=4&speed=7&plain")

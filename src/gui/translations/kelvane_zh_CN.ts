@@ -134,6 +134,49 @@
     </message>
 </context>
 <context>
+    <name>WebPage</name>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Or paste x y numbers</source>
+        <translation>或粘贴 x y 数据</translation>
+    </message>
+    <message>
+        <source>pasted numbers</source>
+        <translation>粘贴的数据</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>文件类型</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>dla: radius of gyration %1, fractal dimension %2 (mass within r at %3 radii from %4 to %5)</source>
+        <translation>DLA：回转半径 %1，分形维数 %2（由 %4 到 %5 之间 %3 个半径处 r 以内的质量求得）</translation>
+    </message>
+    <message>
+        <source>dla: radius of gyration %1, fractal dimension: too few to measure (%2 particles, %3 needed)</source>
+        <translation>DLA：回转半径 %1，分形维数：粒子太少，无法测量（%2 个粒子，至少需要 %3 个）</translation>
+    </message>
+    <message>
+        <source>dla: radius of gyration %1, fractal dimension: too small to measure (no particle farther than %2 from the seed)</source>
+        <translation>DLA：回转半径 %1，分形维数：团簇太小，无法测量（没有粒子离种子超过 %2）</translation>
+    </message>
+</context>
+<context>
     <name>WindowRunHost</name>
     <message>
         <source>XY Plot</source>
