@@ -42,7 +42,9 @@ TEST(ClusterReport, SaysTheRadiusAndTheDimensionToTwoDecimalsOrWhyThereIsNone) {
         // in the words, and each place its number.
         const MeasureWords words = ClusterMeasureWords(measure);
         for (std::size_t n = 1; n <= 9; ++n) {
-            const bool placed = words.text.find("%" + std::to_string(n)) != std::string::npos;
+            std::string place = "%";
+            place += std::to_string(n);
+            const bool placed = words.text.find(place) != std::string::npos;
             EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
         }
     }
