@@ -395,21 +395,20 @@ void BadInputTest::dataPathThatIsNoDataFile() {
     // a pass). The time it takes to end is told.
     QElapsedTimer sinceStop;
     qint64 endedAfterStop = -1;
-    bool waiting = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (waiting) {
-            watch.stop();
-            sinceStop.start();
-            mainWindow().xyStopButton->click();
-            return;
-        }
-        if (!windows_->plotWindow().image->hasCanvas()) return;
-        waiting = points > 0
-                      ? !windows_->pointPixels().isEmpty()
-                      : windows_->plotWindow().image->canvas().Pixel(11, 10) == kelvane::clBlack;
-    });
-    if (path.endsWith(QLatin1String("fifo"))) watch.start(5);
+    std::unique_ptr<QTimer> watch;
+    if (path.endsWith(QLatin1String("fifo")))
+        watch = actOnePassAfter(
+            [&] {
+                if (!windows_->plotWindow().image->hasCanvas()) return false;
+                return points > 0 ? !windows_->pointPixels().isEmpty()
+                                  : windows_->plotWindow().image->canvas().Pixel(11, 10) ==
+                                        kelvane::clBlack;
+            },
+            [&] {
+                sinceStop.start();
+                mainWindow().xyStopButton->click();
+            },
+            5);
 
     bool offered = false;
     QString boxShown;

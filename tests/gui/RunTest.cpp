@@ -423,28 +423,20 @@ void RunTest::commandsInEveryPhase() {
     // clock: at the last point, once the first is drawn; from the silent writer, once its point
     // is drawn; otherwise once the frame is, when the run has begun its passes. The first point
     // lands next to the origin (395, 331): the plot's (1, 1) on (396, 330), the first particle
-    // beside the seed. The watch presses at its next firing after the one that sees the sign:
-    // a timer fires at most once in each pass of the event loop, so that press lands in a later
-    // pass than the one at the top of the run's loop, which is inside the pacing sleep.
+    // beside the seed. The press comes one event-loop pass after the sign: not at the check at
+    // the top of the run's loop, but inside the pacing sleep.
     const bool afterFirstPoint = atLastPoint || source == QLatin1String("fifo+writer");
-    bool signSeen = false;
-    QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
-        if (signSeen) {
-            watch.stop();
-            press();
-            return;
-        }
-        const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
-        if (!afterFirstPoint) {
-            signSeen = raster.Pixel(11, 10) == kelvane::clBlack;
-            return;
-        }
-        for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
-                                QPoint(395, 330), QPoint(395, 332)})
-            signSeen = signSeen || raster.Pixel(p.x(), p.y()) != kelvane::clWhite;
-    });
-    QTimer::singleShot(0, &form, [&watch] { watch.start(2); });
+    const auto watch = actOnePassAfter(
+        [&] {
+            if (!windows_->plotWindow().image->hasCanvas()) return false;
+            const kelvane::Raster& raster = windows_->plotWindow().image->canvas();
+            if (!afterFirstPoint) return raster.Pixel(11, 10) == kelvane::clBlack;
+            for (const QPoint& p : {QPoint(396, 330), QPoint(394, 331), QPoint(396, 331),
+                                    QPoint(395, 330), QPoint(395, 332)})
+                if (raster.Pixel(p.x(), p.y()) != kelvane::clWhite) return true;
+            return false;
+        },
+        press);
     QTimer::singleShot(30000, &form, [&] {
         if (pumpsAtReturn >= 0) return;
         rescued = true;

@@ -70,6 +70,23 @@ bool centredOnScreen(const QWidget& window) {
            std::abs(frame.y() - screen.y() - y) <= slack.height();
 }
 
+std::unique_ptr<QTimer> actOnePassAfter(std::function<bool()> sign, std::function<void()> act,
+                                        int intervalMs) {
+    auto watch = std::make_unique<QTimer>();
+    QTimer* timer = watch.get();
+    QObject::connect(timer, &QTimer::timeout,
+                     [timer, seen = false, sign = std::move(sign), act = std::move(act)]() mutable {
+                         if (seen) {
+                             timer->stop();
+                             act();
+                         } else {
+                             seen = sign();
+                         }
+                     });
+    watch->start(intervalMs);
+    return watch;
+}
+
 QString writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};

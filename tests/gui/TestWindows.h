@@ -4,6 +4,8 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -44,6 +46,13 @@ class TestWindows {
 // ((screen - window) div 2, clamped to 0) for the outer size. Windows are placed before their
 // first show, when the frame's size is not known yet, so they may be off by the frame.
 bool centredOnScreen(const QWidget& window);
+
+// Watches for `sign` at every firing of a short timer and calls `act` once, at the firing after
+// the one that first saw it: a timer fires at most once in each pass of the event loop, so
+// `act` comes in a later pass than the one in which the sign appeared (inside a run, in its
+// next wait rather than at the check that follows its drawing). Ends with the returned timer.
+std::unique_ptr<QTimer> actOnePassAfter(std::function<bool()> sign, std::function<void()> act,
+                                        int intervalMs = 2);
 
 // Writes the bytes to the file; returns its path.
 QString writeFile(const QString& path, const QByteArray& bytes);
