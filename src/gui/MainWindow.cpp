@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMenu>
 
 #include "ErrorDisplay.h"
@@ -10,7 +9,6 @@
 #include "FormFonts.h"
 #include "NumericKeyFilter.h"
 #include "PlotWindow.h"
-#include "SavePictureDialog.h"
 
 namespace kelvane::gui {
 
@@ -121,27 +119,6 @@ void MainWindow::installKeyFilters() {
     for (QWidget* field :
          std::initializer_list<QWidget*>{particleCountEdit, edgeCellsEdit, maxStepsEdit})
         countFilter_->watch(field);
-}
-
-QFileDialog& MainWindow::openDialog() {
-    // Made on first use: it is slow to make, and the first screen does not need it.
-    if (!openDialog_) {
-        openDialog_ = new QFileDialog(this);
-        openDialog_->setObjectName("OpenDialog1");
-        // The platform's own dialog cannot be driven by tests and ignores most settings here.
-        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
-        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-        openDialog_->setFileMode(QFileDialog::AnyFile);  // the file need not exist
-    }
-    return *openDialog_;
-}
-
-SavePictureDialog& MainWindow::saveDialog() {
-    if (!saveDialog_) {
-        saveDialog_ = new SavePictureDialog(this);
-        saveDialog_->setObjectName("SavePictureDialog1");
-    }
-    return *saveDialog_;
 }
 
 void MainWindow::createPopupMenu() {

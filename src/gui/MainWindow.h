@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "FileDialogMemory.h"
 #include "PlotRules.h"
 #include "ui_MainWindow.h"
 
 class QAction;
-class QFileDialog;
 class QMenu;
 class QToolButton;
 
@@ -18,7 +18,6 @@ namespace kelvane::gui {
 class AboutBox;
 class NumericKeyFilter;
 class PlotWindow;
-class SavePictureDialog;
 
 // The main window: every control of the program (laid out in MainWindow.ui), the pop-up menu
 // that repeats the commands, the run lock and the stop flag. Small, always on top; closing it
@@ -37,9 +36,9 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     void setRunControlsEnabled(bool enabled);
     // Runs the open dialog; after Cancel the name of its last confirmed use (or empty).
     QString runOpenDialog();
-    // The save dialog of the picture export, made on first use: it is slow to make, and the
-    // first screen does not need it.
-    SavePictureDialog& saveDialog();
+    // Runs the save dialog of the picture export on the last save's choices; returns the chosen
+    // name, empty on Cancel.
+    QString askSaveName();
     // Whether the XY plot's origin is the image's centre (else its lower left).
     bool centreOrigin() const { return !lowerLeftOriginButton->isChecked(); }
 
@@ -87,7 +86,6 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     void nameControlsForScreenReaders();
     void setFonts();
     void installKeyFilters();
-    QFileDialog& openDialog();
     void createPopupMenu();
     void connectCommands();
     // Connects a command to its handler through the error display's boundary.
@@ -98,11 +96,10 @@ class MainWindow : public QWidget, public Ui::MainWindowForm {
     AboutBox* aboutBox_ = nullptr;
     NumericKeyFilter* signedNumberFilter_;
     NumericKeyFilter* countFilter_;
-    QFileDialog* openDialog_ = nullptr;
-    SavePictureDialog* saveDialog_ = nullptr;
+    FileDialogMemory openDialogMemory_;
+    FileDialogMemory saveDialogMemory_;
     // Kept from one run to the next: the delay the speed field gave last, the point colour.
     PlotVariables plotVariables_;
-    QString openDialogName_;
 };
 
 }  // namespace kelvane::gui

@@ -39,11 +39,21 @@ void MainWindow::setRunControlsEnabled(bool enabled) {
 }
 
 QString MainWindow::runOpenDialog() {
-    if (!openDialogName_.isEmpty()) openDialog().selectFile(openDialogName_);
-    // After Cancel the dialog gives back the name of its last confirmed use.
-    if (openDialog().exec() == QDialog::Accepted)
-        openDialogName_ = openDialog().selectedFiles().value(0);
-    return openDialogName_;
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName("OpenDialog1");
+    // The platform's own dialog cannot be driven by tests and ignores most settings here.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::AnyFile);  // the file need not exist
+    openDialogMemory_.ask(dialog);
+    // After Cancel the name of the last confirmed use.
+    return openDialogMemory_.lastChosen();
+}
+
+QString MainWindow::askSaveName() {
+    auto* dialog = new SavePictureDialog(this);
+    dialog->setObjectName("SavePictureDialog1");
+    return saveDialogMemory_.ask(dialog);
 }
 
 void MainWindow::chooseDataFile() {
@@ -66,15 +76,15 @@ void MainWindow::savePicture() {
     // Only the picture that is on screen can be saved: the menu items stay enabled after the
     // plot window was closed, the button does not.
     if (!plotWindow_->isVisible()) return;
-    const QString name = saveDialog().askFileName();
+    const QString name = askSaveName();
     if (name.isEmpty()) return;
     if (!plotWindow_->isVisible()) return;
 
     // The chosen file type decides the format, whatever the name ends in; its extension is the
     // dialog's default for the next save.
     using FileType = SavePictureDialog::FileType;
-    const FileType type = saveDialog().selectedType();
-    saveDialog().setDefaultSuffix(SavePictureDialog::suffixOf(type));
+    const FileType type = SavePictureDialog::typeOf(saveDialogMemory_.nameFilter());
+    saveDialogMemory_.setDefaultSuffix(SavePictureDialog::suffixOf(type));
     const std::string path = corePath(name);
     PlotImage& image = *plotWindow_->image;
     if (type == FileType::GifAnimation) {

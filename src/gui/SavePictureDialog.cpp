@@ -20,15 +20,7 @@ SavePictureDialog::SavePictureDialog(QWidget* parent) : QFileDialog(parent) {
     setDefaultSuffix(QStringLiteral("jpg"));
 }
 
-QString SavePictureDialog::askFileName() {
-    if (!lastName_.isEmpty()) selectFile(lastName_);
-    if (exec() != QDialog::Accepted) return {};
-    lastName_ = selectedFiles().value(0);
-    return lastName_;
-}
-
-SavePictureDialog::FileType SavePictureDialog::selectedType() const {
-    const QString filter = selectedNameFilter();
+SavePictureDialog::FileType SavePictureDialog::typeOf(const QString& filter) {
     if (filter == bmpFilter()) return FileType::Bmp;
     if (filter == pngFilter()) return FileType::Png;
     if (filter == gifFilter()) return FileType::GifAnimation;

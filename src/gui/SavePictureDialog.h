@@ -7,9 +7,9 @@
 namespace kelvane::gui {
 
 // The save dialog of the picture export: three picture types, JPEG first, and the animation of
-// the run; it asks before replacing a file and before creating one that does not exist yet. The
-// chosen type, the last name and the default extension stay with the object from one save to
-// the next.
+// the run; it asks before replacing a file and before creating one that does not exist yet. One
+// is made for each save; a FileDialogMemory carries the chosen type, the last name and the
+// default extension from one save to the next.
 class SavePictureDialog : public QFileDialog {
     Q_OBJECT
 
@@ -25,10 +25,8 @@ class SavePictureDialog : public QFileDialog {
     // What a file type saves.
     enum class FileType { Jpeg, Bmp, Png, GifAnimation };
 
-    // Runs the dialog on the name it returned last. Returns the chosen name, empty on Cancel.
-    QString askFileName();
-    // The file type chosen in the dialog; the name's extension plays no part.
-    FileType selectedType() const;
+    // The file type a name filter of the dialog stands for.
+    static FileType typeOf(const QString& nameFilter);
     // The file name extension of the type, without the dot.
     static QString suffixOf(FileType type);
     // The picture format a still picture type is saved in.
@@ -36,9 +34,6 @@ class SavePictureDialog : public QFileDialog {
 
   public slots:
     void accept() override;
-
-  private:
-    QString lastName_;
 };
 
 }  // namespace kelvane::gui

@@ -87,6 +87,8 @@ class ExportTest : public QObject {
     void formatFollowsTheType_data();
     void formatFollowsTheType();
     void dialogRemembersTypeNameAndExtension();
+    void eachUseHasADialogOfItsOwn_data();
+    void eachUseHasADialogOfItsOwn();
     void questions_data();
     void questions();
     void fileThatCannotBeCreated();
@@ -250,6 +252,42 @@ void ExportTest::dialogRemembersTypeNameAndExtension() {
     QCOMPARE(openedSuffix, QStringLiteral("gif"));
     QVERIFY(head(pathOf(QStringLiteral("seventh.gif"))).startsWith(GifStart));
     QVERIFY(answer.allAnswered());
+    QCOMPARE(answer.unexpected(), 0);
+}
+
+// A file dialog keeps a listing of every folder it has shown for as long as it lives, so none
+// outlives its question; the folder the user went to still carries over, also after Cancel.
+void ExportTest::eachUseHasADialogOfItsOwn_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("open") << "SpeedButton1";
+    QTest::newRow("save") << "SpeedButton2";
+}
+
+void ExportTest::eachUseHasADialogOfItsOwn() {
+    QFETCH(QString, button);
+    windows_->runSmallDla();
+    const QString folder = pathOf(QStringLiteral("lesson 2"));
+    QVERIFY(QDir().mkpath(folder));
+    auto* command = mainWindow().findChild<QToolButton*>(button);
+    QVERIFY(command != nullptr);
+    ModalAnswerer answer;
+    QString openedIn;
+    answer.then([&folder](QWidget* w) {
+        qobject_cast<QFileDialog*>(w)->setDirectory(folder);
+        ModalAnswerer::reject()(w);
+    });
+    command->click();
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(mainWindow().findChildren<QFileDialog*>().size(), 0);
+
+    answer.then([&openedIn](QWidget* w) {
+        openedIn = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+        ModalAnswerer::reject()(w);
+    });
+    command->click();
+    QVERIFY(answer.allAnswered());
+    QCOMPARE(openedIn, QDir(folder).absolutePath());
+    QCOMPARE(mainWindow().findChildren<QFileDialog*>().size(), 0);
     QCOMPARE(answer.unexpected(), 0);
 }
 

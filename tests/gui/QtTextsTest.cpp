@@ -61,7 +61,7 @@ void QtTextsTest::saveDialogButtons() {
             for (QAbstractButton* b : box->buttons()) buttons << b->text();
         ModalAnswerer::reject()(w);
     });
-    windows.mainWindow().saveDialog().askFileName();
+    windows.mainWindow().askSaveName();
     buttons.sort();
     QCOMPARE(buttons, (QStringList{QStringLiteral("保存(&S)"), QStringLiteral("取消")}));
 }
