@@ -22,6 +22,11 @@ export async function loadCore(events) {
       module._free(address);
     }
   };
+  let dataFile = null;
+  const dropData = () => {
+    if (dataFile !== null) module.FS.unlink(dataFile);
+    dataFile = null;
+  };
   const errorOf = (id) => {
     if (id < 0) return null;
     const count = direct("kelvane_error_argument_count");
@@ -55,6 +60,14 @@ export async function loadCore(events) {
       const size = direct("kelvane_saved_size");
       return { bytes: module.HEAPU8.slice(address, address + size) };
     },
-    putFile: (name, bytes) => module.FS.writeFile(name, bytes),
+    // The data to plot, a file in the core's file system, which the core reads a little at a
+    // time. One at a time: a new one replaces the last. The bytes are handed over, not copied
+    // (the caller must not touch them afterwards), so that a large file is held once.
+    putData: (name, bytes) => {
+      dropData();
+      module.FS.writeFile(name, bytes, { canOwn: true });
+      dataFile = name;
+    },
+    dropData,
   };
 }

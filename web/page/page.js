@@ -173,7 +173,7 @@ async function plotData() {
   showWords();
   if (dataFrom === "text" || (!dataFrom && dataText.value.trim())) {
     dataName = tr("WebPage|pasted numbers");
-    core.putFile(dataName, new TextEncoder().encode(dataText.value));
+    core.putData(dataName, new TextEncoder().encode(dataText.value));
   }
   if (!dataName) {
     // As the windows run their open dialog: the file chooser.
@@ -191,7 +191,10 @@ async function takeFile() {
   if (!file) return;
   // A name with no folder in it, as the file system takes it.
   const name = file.name.replace(/\//g, "_") || "data";
-  core.putFile(name, new Uint8Array(await file.arrayBuffer()));
+  // The file before goes first, so that two large files are never held at once.
+  core.dropData();
+  dataName = "";
+  core.putData(name, new Uint8Array(await file.arrayBuffer()));
   dataName = name;
   dataFrom = "file";
   core.setField(Field.DataPath, dataName);

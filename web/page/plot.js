@@ -4,8 +4,12 @@ export function makePlot(canvas) {
   context.fillStyle = "#fff";
   context.fillRect(0, 0, canvas.width, canvas.height);
   return {
+    // rgba lies in the core's memory and is read there, not copied out first: a plot at no
+    // delay changes up to the whole canvas, 2 MB, every frame, and the copies were garbage that
+    // the tab's memory grew with.
     put(rgba, x, y, width, height) {
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), x, y);
+      const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+      context.putImageData(new ImageData(pixels, width, height), x, y);
     },
   };
 }

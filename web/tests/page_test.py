@@ -197,6 +197,37 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.element("canvas").get_attribute("aria-label"),
                                  f"XY数据描点：{path.name}")
 
+    def test_each_new_data_replaces_the_last(self):
+        # The page keeps one data file at a time and hands its bytes over without a copy: each
+        # plot in a row must show its own data, not the data before, nor a failure to read.
+        first = self.data_file("first.txt", "0.5 1.25\n-1 -1\n")
+        second = self.data_file("second.txt", "1 1\n-0.5 0.25\n2 -2\n")
+        same_name = Path(self.folder.name) / "again"
+        same_name.mkdir(exist_ok=True)
+        third = same_name / "second.txt"  # the name before, other numbers
+        third.write_text("-2 1\n")
+        pasted = "0.75 -0.75\n"
+        pasted_file = self.data_file("pasted-again.txt", pasted)
+        steps = [  # what is given, the file kelvane-render draws the same picture from
+            ("file", first, first),
+            ("file", second, second),
+            ("file", third, third),
+            ("text", pasted, pasted_file),
+            ("file", first, first),
+        ]
+        self.open("#xy&speed=100000")
+        for number, (kind, given, expected_from) in enumerate(steps, start=1):
+            with self.subTest(step=number, kind=kind, given=str(given)):
+                if kind == "file":
+                    self.element("#data-file").send_keys(str(given))
+                else:
+                    self.element("#data-text").send_keys(given)
+                    self.element("#plot").click()
+                self.wait_for_runs(number)
+                expected, _ = self.render_bmp("xy", str(expected_from))
+                self.assertEqual(self.alerts(), [])
+                self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+
     def test_pasted_numbers_plot_as_a_file_would(self):
         text = "0.5 1.25\n-1 -1\n0.25 0.75\n"
         path = self.data_file("pasted.txt", text)
