@@ -73,6 +73,62 @@ for (const element of document.querySelectorAll("[aria-label], [title], [placeho
 return texts;"""
 
 
+# The page's layout in the window it is in: each shown control scrolled to as a user could and
+# tried where a click would land (it must lie within the window's width and be what a click there
+# hits), the page's scroll width beside the width it is shown in (without the scroll bar), the
+# plot's shown size inside its border beside its raster's, and the plot's corners that a user
+# cannot scroll into view.
+LAYOUT = """
+// Scrolls the element into view as far as a user could, and says whether that showed it: a
+// script can scroll a box whose overflow is hidden, a user cannot, so such boxes start from their
+// start and must not have needed scrolling.
+const userScrollsTo = (element, block, inline) => {
+  const hidden = [];
+  for (let box = element.parentElement; box; box = box.parentElement) {
+    const style = getComputedStyle(box);
+    if (style.overflowX === "hidden" || style.overflowY === "hidden") {
+      box.scrollTop = box.scrollLeft = 0;
+      hidden.push(box);
+    }
+  }
+  element.scrollIntoView({ block, inline });
+  return hidden.every((box) => box.scrollTop === 0 && box.scrollLeft === 0);
+};
+const hits = (element, x, y) => {
+  const hit = document.elementFromPoint(x, y);
+  return hit !== null && (hit === element || element.contains(hit));
+};
+const unreachable = [];
+for (const control of document.querySelectorAll("button, input, select, textarea")) {
+  if (!control.getClientRects().length) continue;  // not shown: the closed About box's
+  const scrolled = userScrollsTo(control, "nearest", "nearest");
+  const r = control.getBoundingClientRect();
+  const inside = r.left >= 0 && r.right <= document.documentElement.clientWidth;
+  if (!scrolled || !inside || !hits(control, r.left + r.width / 2, r.top + r.height / 2)) {
+    unreachable.push(control.id || control.outerHTML.slice(0, 80));
+  }
+}
+const canvas = document.querySelector("canvas");
+const style = getComputedStyle(canvas);
+const box = canvas.getBoundingClientRect();
+const across = parseFloat(style.borderLeftWidth) + parseFloat(style.borderRightWidth);
+const down = parseFloat(style.borderTopWidth) + parseFloat(style.borderBottomWidth);
+const hiddenCorners = [];
+for (const [block, inline, name] of [["start", "start", "top left"], ["end", "end", "bottom right"]]) {
+  const scrolled = userScrollsTo(canvas, block, inline);
+  const r = canvas.getBoundingClientRect();
+  const x = inline === "start" ? r.left + 3 : r.right - 3;
+  const y = block === "start" ? r.top + 3 : r.bottom - 3;
+  if (!scrolled || !hits(canvas, x, y)) hiddenCorners.push(name);
+}
+return {
+  unreachable, hiddenCorners,
+  pageWidth: document.scrollingElement.scrollWidth, viewWidth: document.documentElement.clientWidth,
+  shownWidth: box.width - across, shownHeight: box.height - down,
+  rendering: style.imageRendering,
+};"""
+
+
 def render(folder, *arguments):
     """kelvane-render's output for the arguments: its stdout and the files it wrote."""
     result = subprocess.run([str(RENDER), *arguments], cwd=folder, capture_output=True,
@@ -359,6 +415,25 @@ class PageTest(unittest.TestCase):
                         self.assertEqual(untranslated, set(), text)
                 self.assertEqual(self.element("#languages").get_attribute("aria-label"),
                                  "Language / 语言")
+
+    def test_layout_on_a_tablet_and_a_laptop(self):
+        # Windows of a 1024-pixel-wide tablet and of a 1366 x 768 laptop: every control can be
+        # scrolled to and clicked, the whole page never scrolls sideways, and the plot is shown
+        # 1:1 (scrolled where it does not fit) or scaled with sharp pixels, never blurred.
+        self.addCleanup(self.driver.set_window_size, 1366, 768)
+        for width, height in ((1024, 768), (1366, 768)):
+            with self.subTest(width=width, height=height):
+                self.driver.set_window_size(width, height)
+                # After a run, with the seed and the measure line shown.
+                self.open("#dla&seed=1&particles=300&speed=1000&run&lang=en")
+                self.wait_for_runs(1)
+                layout = self.driver.execute_script(LAYOUT)
+                self.assertEqual(layout["unreachable"], [])
+                self.assertLessEqual(layout["pageWidth"], layout["viewWidth"])
+                shown = (layout["shownWidth"], layout["shownHeight"])
+                if shown != (WIDTH, HEIGHT):
+                    self.assertEqual(layout["rendering"], "pixelated", f"shown at {shown}")
+                self.assertEqual(layout["hiddenCorners"], [])
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
         self.open("#dla&seed=5&particles=abc&edge=120&steps=900&xgain=3&ygain=4&speed=7&plain")
