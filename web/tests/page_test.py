@@ -5,18 +5,15 @@ Every wait is for an event on the page (a run ended, a file written), bounded on
 page would be.
 Usage: page_test.py PAGE KELVANE-RENDER [unittest arguments]"""
 import base64
-import os
 import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
