@@ -10,8 +10,7 @@
 // its first runs.
 //
 // Usage: kelvane_monkey [--memory-allowance-mb=N] PROGRAM SECONDS [SEED]
-// The allowance, 8 MB unless told, is what memory may grow by; Windows programs under Wine need
-// more, as Wine's own file dialogs keep caches of every folder they show.
+// The allowance, 8 MB unless told, is what anonymous memory may grow by after the first runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
