@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Colour.h"
@@ -37,16 +39,20 @@ class DrawingRecorder {
         count_ = 0;
         dropped_ = 0;
     }
-    // A pixel the run set inside the raster.
+    // A pixel the run set inside the raster. Most points are one store into the chunk in hand;
+    // what allocates (a new chunk every 65,536 points, a new colour every hundred) is out of
+    // line. So the common case inlines into the runs' loops, and the browser's build, where a
+    // call that may throw goes through JavaScript, makes no such call for every point.
     void Add(int x, int y, TColor colour) {
         if (count_ == limit_) {
             ++dropped_;
             return;
         }
-        if (runs_.empty() || runs_.back().Colour != colour) runs_.push_back({count_, colour});
-        if (count_ % ChunkSize == 0) chunks_.emplace_back().reserve(ChunkSize);
-        chunks_.back().push_back(static_cast<std::uint32_t>(y) * start_->Width() +
-                                 static_cast<std::uint32_t>(x));
+        // runs_ is empty only before the first point, when a chunk is due anyway.
+        if (count_ % ChunkSize == 0 || runs_.back().Colour != colour) [[unlikely]]
+            MakeRoom(colour);
+        chunks_.back()[count_ % ChunkSize] =
+            static_cast<std::uint32_t>(y) * start_->Width() + static_cast<std::uint32_t>(x);
         ++count_;
     }
 
@@ -63,9 +69,20 @@ class DrawingRecorder {
   private:
     static constexpr std::size_t ChunkSize = std::size_t{1} << 16;  // 256 KB
 
+    // A chunk for the next point if the last is full, a colour run if its colour is new.
+    [[gnu::noinline]] void MakeRoom(TColor colour) {
+        if (runs_.empty() || runs_.back().Colour != colour) runs_.push_back({count_, colour});
+        // Left uninitialised: only what the run sets is ever read, and a chunk's pages are
+        // touched only as the run reaches them.
+        if (count_ % ChunkSize == 0) {
+            std::unique_ptr<std::uint32_t[]> chunk(new std::uint32_t[ChunkSize]);
+            chunks_.push_back(std::move(chunk));
+        }
+    }
+
     std::size_t limit_;
     std::optional<Raster> start_;
-    std::vector<std::vector<std::uint32_t>> chunks_;
+    std::vector<std::unique_ptr<std::uint32_t[]>> chunks_;
     std::vector<ColourRun> runs_;
     std::size_t count_ = 0;
     std::int64_t dropped_ = 0;
