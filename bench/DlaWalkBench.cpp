@@ -1,5 +1,5 @@
 // The DLA run against the fastest loop we could write for the same steps: the same generator,
-// the same lattice of 4-byte cells and the same moves, clamps, neighbour tests and kill tests,
+// one lattice of 4-byte cells and the same moves, clamps, neighbour tests and kill tests,
 // with nothing else around them (no host, no pacing, no pixels). It shares no code with the
 // run. Runs the two as interleaved pairs and prints the median ratio; the target is at most
 // 1.10.
@@ -78,32 +78,35 @@ struct Growth {
 
 // The reference. Per step: the generator's state (two at once, the second by the two-step
 // multiplier, so that consecutive multiplications overlap), the direction from its bits 29
-// and 30, the move from a table, the neighbour test as one OR of four cells' bit patterns.
-// While the kill square lies inside the lattice no step can reach the edge, so only the kill
-// test runs (two unsigned compares); once it reaches past, no walker can escape, so only the
-// clamp runs, as a branch taken at the edge alone. (A second lattice of one byte a cell marking
-// the cells next to the cluster makes the test one load and ran about a fifth faster here, but
-// that is other work: it keeps two lattices where the run keeps one.)
+// and 30, the move from a table, and one load: each cell holds a bit saying that one of its
+// neighbours is occupied, set on the four neighbours when a particle sticks. While the kill
+// square lies inside the lattice no step can reach the edge, so the kill test runs beside it
+// (two unsigned compares). Once it reaches past, no walker can escape: a walker's first step
+// is clamped by arithmetic (it may come from outside the lattice, and the clamp may leave it
+// on its untested launch cell); after that the outermost ring carries a second bit, a wall,
+// and a step onto it is simply not taken, so the walk tracks the cell's offset alone.
 Growth ReferenceGrowth() {
     const std::uint32_t seed = parameters.seed;
     const int edge = parameters.edge, maxSteps = parameters.maxSteps,
               particles = parameters.particles;
     constexpr std::uint32_t A = 22695477u, A2 = A * A, C2 = A + 1u;
-    constexpr std::uint32_t Occupied = 0x3F800000u;  // 1.0f
+    constexpr std::uint32_t Near = 1, Wall = 2;
     const long side = 2 * edge + 1;
     const int inner = edge - 1;
     std::vector<std::uint32_t> cells(static_cast<std::size_t>(side * side), 0u);
     std::uint32_t* const centre = cells.data() + edge * side + edge;
-    auto near = [centre, side](long at) {
-        return (centre[at - side] | centre[at + side] | centre[at - 1] | centre[at + 1]) != 0;
+    auto occupy = [centre, side](long at) {
+        centre[at - side] |= Near, centre[at + side] |= Near;
+        centre[at - 1] |= Near, centre[at + 1] |= Near;
     };
+    bool walls = false;
     const int dxOf[4] = {-1, 0, 1, 0}, dyOf[4] = {0, 1, 0, -1};
     const long dOf[4] = {-side, 1, side, -1};
 
     Growth g;
     g.stuck.reserve(particles);
     std::uint32_t s = seed * A + 1u;  // seeding discards one output
-    centre[0] = Occupied;
+    occupy(0);
     int R = 5, K = 15;
     while (static_cast<int>(g.stuck.size()) < particles) {
         s = s * A + 1u;
@@ -129,27 +132,43 @@ Growth ReferenceGrowth() {
             walk([&](std::uint32_t t) {
                 const unsigned d = t >> 29 & 3;
                 x += dxOf[d], y += dyOf[d], at += dOf[d], ++n;
-                if (near(at)) return stuck = true;
+                if (centre[at] & Near) return stuck = true;
                 return unsigned(x + K - 1) >= span || unsigned(y + K - 1) >= span;
             });
         } else {
-            const unsigned width = 2u * inner;
-            walk([&](std::uint32_t t) {
-                const unsigned d = t >> 29 & 3;
-                int nx = x + dxOf[d], ny = y + dyOf[d];
-                at += dOf[d], ++n;
-                if (__builtin_expect(unsigned(nx + inner) > width || unsigned(ny + inner) > width,
-                                     0)) {
-                    nx = std::clamp(nx, -inner, inner), ny = std::clamp(ny, -inner, inner);
-                    at = nx * side + ny;
+            if (!walls) {
+                for (long i = 0; i < side; ++i) {
+                    cells[i] |= Wall, cells[(side - 1) * side + i] |= Wall;
+                    cells[i * side] |= Wall, cells[i * side + side - 1] |= Wall;
                 }
-                x = nx, y = ny;
-                return stuck = near(at);
-            });
+                walls = true;
+            }
+            if (maxSteps > 0) {
+                s = s * A + 1u;
+                const unsigned d = s >> 29 & 3;
+                x = std::clamp(x + dxOf[d], -inner, inner);
+                y = std::clamp(y + dyOf[d], -inner, inner);
+                at = x * side + y, ++n;
+                stuck = (centre[at] & Near) != 0;
+            }
+            if (!stuck) {
+                walk([&](std::uint32_t t) {
+                    const long next = at + dOf[t >> 29 & 3];
+                    const std::uint32_t cell = centre[next];
+                    ++n;
+                    if (__builtin_expect(cell == 0, 1)) return at = next, false;
+                    if (cell & Wall) return false;
+                    at = next;
+                    return stuck = true;
+                });
+                const long shifted = at + edge * side + edge;
+                x = static_cast<int>(shifted / side) - edge;
+                y = static_cast<int>(shifted % side) - edge;
+            }
         }
         g.steps += n;
         if (!stuck) continue;
-        centre[at] = Occupied;
+        occupy(at);
         g.stuck.emplace_back(x, y);
         R = std::max(std::abs(x), std::abs(y)) + 5;
         K = 3 * R;

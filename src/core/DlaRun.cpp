@@ -59,14 +59,20 @@ DlaStats DlaRun::Run() {
 
     stats_.Seed = host_.RandomSeed();
     random_.SeedRandom(stats_.Seed);
-    std::int32_t launchRadius = 5;
-    std::int32_t killRadius = 15;
     lattice.Occupy(0, 0);  // the seed, never drawn
 
     if (auto speed = ApplyDelayRule(host_.FieldText(Field::Speed), 100, vars_))
         host_.SetFieldText(Field::Speed, *speed);
 
+    Grow(lattice, canvas, origin, recorder, maxSteps, particleCount);
+    return stats_;
+}
+
+void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+                  DrawingRecorder* recorder, std::int32_t maxSteps, std::int32_t particleCount) {
     GainField yGainField(Field::YGain), xGainField(Field::XGain);
+    std::int32_t launchRadius = 5;
+    std::int32_t killRadius = 15;
     auto lastPump = Clock::now();
     std::int64_t budget = CheckEverySteps;
     // Lets events through if the last pump is long enough ago; true when a stop was requested.
@@ -97,7 +103,7 @@ DlaStats DlaRun::Run() {
         if (!stop && budget <= 0) stop = idlePump();
         if (stop) {
             stats_.Stopped = true;
-            break;
+            return;
         }
         if (end != WalkEnd::Stuck) continue;
 
@@ -107,25 +113,29 @@ DlaStats DlaRun::Run() {
         lastPump = Clock::now();
         if (host_.StopRequested()) {
             stats_.Stopped = true;
-            break;
+            return;
         }
         host_.Sleep(vars_.PointDelayMs);
 
         const std::int32_t yGain = yGainField.Read(host_);
         const std::int32_t xGain = xGainField.Read(host_);
-        int px, py;
-        if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
-            LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px)) {
-            canvas.SetPixel(px, py, vars_.PointColour);
-            if (recorder) recorder->Add(px, py, vars_.PointColour);
-        }
-        lattice.Occupy(walker.x, walker.y);
-        if (onDrawn_) onDrawn_(walker.x, walker.y);
-
+        Draw(walker, lattice, canvas, origin, recorder, xGain, yGain);
         launchRadius = std::max(std::abs(walker.x), std::abs(walker.y)) + 5;
         killRadius = 3 * launchRadius;
     }
-    return stats_;
+}
+
+void DlaRun::Draw(const Walker& walker, Lattice& lattice, Raster& canvas,
+                  const PlotOrigin& origin, DrawingRecorder* recorder, std::int32_t xGain,
+                  std::int32_t yGain) {
+    int px, py;
+    if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
+        LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px)) {
+        canvas.SetPixel(px, py, vars_.PointColour);
+        if (recorder) recorder->Add(px, py, vars_.PointColour);
+    }
+    lattice.Occupy(walker.x, walker.y);
+    if (onDrawn_) onDrawn_(walker.x, walker.y);
 }
 
 }  // namespace kelvane

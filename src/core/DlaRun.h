@@ -9,6 +9,11 @@
 
 namespace kelvane {
 
+class DrawingRecorder;
+class Lattice;
+class Raster;
+struct Walker;
+
 struct DlaStats {
     std::uint32_t Seed = 0;
     std::int64_t Attached = 0;  // particles stuck, the n of the colour step
@@ -38,6 +43,17 @@ class DlaRun {
     }
 
   private:
+    // The loop and the drawing of a particle that stuck are functions of their own, as the walk
+    // is: the browser's build pauses the run for frames by unwinding and rewinding the functions
+    // on the way to the pause, and its engine compiles each of them as one piece before their
+    // fast code runs. Kept apart from the run's set-up, the loop is small and soon fast.
+    [[gnu::noinline]] void Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+                                DrawingRecorder* recorder, std::int32_t maxSteps,
+                                std::int32_t particleCount);
+    [[gnu::noinline]] void Draw(const Walker& walker, Lattice& lattice, Raster& canvas,
+                                const PlotOrigin& origin, DrawingRecorder* recorder,
+                                std::int32_t xGain, std::int32_t yGain);
+
     RunHost& host_;
     PlotVariables& vars_;
     RandomSource random_;

@@ -58,6 +58,7 @@ class InsideKillSquare {
                             (static_cast<std::uint32_t>(p.y) + shift_ >= span_);
         return killed ? StepEnd::Escaped : StepEnd::Walking;
     }
+    void Settle(Position&) const {}
 
   private:
     Lattice::NeighbourTest occupied_;
@@ -67,41 +68,63 @@ class InsideKillSquare {
 };
 
 // The kill square reaches past the lattice's inner part (K >= E): the clamp keeps |x| and |y|
-// at most E - 1 < K, so no walker escapes and the kill test is left out. A step against the
-// edge is rare: it is a branch that the processor predicts, where two conditional moves on
-// every step would lengthen the chain from one step to the next.
+// at most E - 1 < K, so no walker escapes and the kill test is left out. A walker's first
+// step, which may bring it in from outside the lattice and is tested where the clamp puts it
+// (on its launch cell, untested so far, when it tried to step off).
 class InsideLattice {
   public:
     explicit InsideLattice(const Lattice& lattice)
         : lattice_(lattice),
           occupied_(lattice.Neighbours()),
           moves_(lattice),
-          inner_(lattice.EdgeCells() - 1),
-          width_(2 * static_cast<std::uint32_t>(inner_)) {}
+          inner_(lattice.EdgeCells() - 1) {}
 
     StepEnd Step(std::uint32_t state, Position& p) const {
         const Move& m = moves_[RandomSource::Quarter(state)];
-        std::int32_t x = p.x + m.dx;
-        std::int32_t y = p.y + m.dy;
-        p.index += m.index;
-        if (static_cast<std::uint32_t>(x + inner_) > width_ ||
-            static_cast<std::uint32_t>(y + inner_) > width_) [[unlikely]] {
-            // Also where a walker launched off the lattice comes in on its first step.
-            x = std::clamp(x, -inner_, inner_);
-            y = std::clamp(y, -inner_, inner_);
-            p.index = lattice_.Index(x, y);
-        }
-        p.x = x;
-        p.y = y;
+        p.x = std::clamp(p.x + m.dx, -inner_, inner_);
+        p.y = std::clamp(p.y + m.dy, -inner_, inner_);
+        p.index = lattice_.Index(p.x, p.y);
         return occupied_(p.index) ? StepEnd::Stuck : StepEnd::Walking;
     }
+    void Settle(Position&) const {}
 
   private:
-    const Lattice& lattice_;  // for the rare clamp only
+    const Lattice& lattice_;
     Lattice::NeighbourTest occupied_;
     Moves moves_;
     std::int32_t inner_;
-    std::uint32_t width_;
+};
+
+// Every later step of a walker inside the lattice's walls. It stands on a cell whose neighbour
+// test said no; a step onto a wall is clamped back to that cell, so it walks on without a
+// test, and a step onto any other marked cell sticks it. So one read a step tells a free cell
+// from a wall and from a cell next to the cluster, and the position is its index alone: the
+// point is worked out once, when the walk ends.
+class WithinWalls {
+  public:
+    explicit WithinWalls(const Lattice& lattice)
+        : lattice_(lattice), cells_(lattice.Cells()), moves_(lattice) {}
+
+    StepEnd Step(std::uint32_t state, Position& p) const {
+        const std::ptrdiff_t next = p.index + moves_[RandomSource::Quarter(state)].index;
+        const std::uint32_t cell = cells_[next];
+        if (cell == 0) [[likely]] {
+            p.index = next;
+            return StepEnd::Walking;
+        }
+        if (cell & Lattice::Wall) return StepEnd::Walking;
+        p.index = next;
+        return StepEnd::Stuck;
+    }
+    void Settle(Position& p) const {
+        p.x = lattice_.X(p.index);
+        p.y = lattice_.Y(p.index);
+    }
+
+  private:
+    const Lattice& lattice_;  // for the point at the end only
+    const std::uint32_t* cells_;
+    Moves moves_;
 };
 
 // The rules come by value: a copy of their few figures that the compiler keeps in registers.
@@ -132,6 +155,7 @@ WalkEnd WalkBy(const Rules rules, Walker& w, std::int32_t limit, const Lattice& 
         end = rules.Step(state, p);
     }
     random.SetState(state);
+    rules.Settle(p);
     w.x = p.x;
     w.y = p.y;
     w.steps += steps - left;
@@ -161,11 +185,17 @@ Walker Launch(std::int32_t launchRadius, RandomSource& random) {
     }
 }
 
-WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, const Lattice& lattice,
+WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, Lattice& lattice,
              RandomSource& random) {
     if (killRadius <= lattice.EdgeCells() - 1)
         return WalkBy(InsideKillSquare(lattice, killRadius), walker, limit, lattice, random);
-    return WalkBy(InsideLattice(lattice), walker, limit, lattice, random);
+    lattice.RaiseWalls();
+    if (walker.steps == 0 && limit > 0) {
+        const WalkEnd end = WalkBy(InsideLattice(lattice), walker, 1, lattice, random);
+        if (end != WalkEnd::LimitReached) return end;
+        --limit;
+    }
+    return WalkBy(WithinWalls(lattice), walker, limit, lattice, random);
 }
 
 }  // namespace kelvane
