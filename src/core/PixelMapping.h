@@ -28,6 +28,13 @@ inline bool RasterIndex(long double v, int size, int& index) {
     return true;
 }
 
+// The extended way, out of line: where long double is emulated (in the browser's build) it is
+// a great deal of code, which would keep the common way from being inlined into the run.
+[[gnu::noinline]] inline bool XYRasterIndexExtended(float origin, std::int32_t gain, float value,
+                                                    int size, int& index) {
+    return RasterIndex(MapXY(origin, gain, value), size, index);
+}
+
 // The XY mapping straight to an index, as RasterIndex(MapXY(...)) but mostly without extended
 // precision, which costs more than the rest of a point. In double the product is exact for
 // gains below 2^29 (a single's significand has 24 bits), and the once-rounded sum truncates as
@@ -45,7 +52,7 @@ inline bool XYRasterIndex(float origin, std::int32_t gain, float value, int size
             return d < 0 ? d > -1.0 : i < size;
         }
     }
-    return RasterIndex(MapXY(origin, gain, value), size, index);
+    return XYRasterIndexExtended(origin, gain, value, size, index);
 }
 
 // The DLA mapping: the gain product is a 32-bit product that wraps on overflow, added to the

@@ -36,6 +36,54 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 
 }  // namespace
 
+// The run's loop, a function of its own, as the DLA run's loop is and for the same reason:
+// the browser's build pauses the run for frames by unwinding and rewinding it, and its engine
+// compiles each function on that way whole before its fast code runs; with the set-up inlined
+// the loop ran slow code for most of a first run.
+[[gnu::noinline]] static void PlotPoints(RunHost& host, PlotVariables& vars, XYPlotStats& stats,
+                                         XYDataReader& reader, const std::string& path,
+                                         Raster& canvas, const PlotOrigin& origin,
+                                         DrawingRecorder* recorder) {
+    GainField yGainField(Field::YGain), xGainField(Field::XGain);
+    float x = 0, y = 0;
+    while (!reader.AtEndOfData()) {
+        ++stats.Passes;
+        host.ProcessMessages();
+        if (host.StopRequested()) {
+            stats.Stopped = true;
+            return;
+        }
+        vars.PointColour = ColourForPoint(stats.Passes);
+        host.Sleep(vars.PointDelayMs);
+
+        // A point is drawn only when both reads stored a number in this pass: a final line
+        // break or a lone last number adds nothing.
+        const bool readX = reader.ReadNumber(x);
+        const bool readY = readX && reader.ReadNumber(y);
+        if (!readY) {
+            // A stop given while the reader waited: this pass draws nothing, as at the pacing
+            // step.
+            if (reader.WaitGivenUp()) {
+                stats.Stopped = true;
+                return;
+            }
+            if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
+            continue;
+        }
+
+        const std::int32_t yGain = yGainField.Read(host);
+        const std::int32_t xGain = xGainField.Read(host);
+        int px, py;
+        // Data y grows upwards.
+        if (XYRasterIndex(origin.OriginY, yGain, -y, canvas.Height(), py) &&
+            XYRasterIndex(origin.OriginX, xGain, x, canvas.Width(), px)) {
+            canvas.SetPixel(px, py, vars.PointColour);
+            if (recorder) recorder->Add(px, py, vars.PointColour);
+        }
+        ++stats.PointsDrawn;
+    }
+}
+
 bool FileExists(const std::string& path) { return platform::InputExists(path); }
 
 XYPlotStats RunXYPlot(RunHost& host, PlotVariables& vars) {
@@ -78,44 +126,7 @@ void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
     });
     if (reader.ReadFailed()) throw Exception("Cannot open file " + path);
 
-    GainField yGainField(Field::YGain), xGainField(Field::XGain);
-    float x = 0, y = 0;
-    while (!reader.AtEndOfData()) {
-        ++stats.Passes;
-        host.ProcessMessages();
-        if (host.StopRequested()) {
-            stats.Stopped = true;
-            break;
-        }
-        vars.PointColour = ColourForPoint(stats.Passes);
-        host.Sleep(vars.PointDelayMs);
-
-        // A point is drawn only when both reads stored a number in this pass: a final line
-        // break or a lone last number adds nothing.
-        const bool readX = reader.ReadNumber(x);
-        const bool readY = readX && reader.ReadNumber(y);
-        if (!readY) {
-            // A stop given while the reader waited: this pass draws nothing, as at the pacing
-            // step.
-            if (reader.WaitGivenUp()) {
-                stats.Stopped = true;
-                break;
-            }
-            if (reader.MetBadNumber()) ThrowBadNumber(path, reader);
-            continue;
-        }
-
-        const std::int32_t yGain = yGainField.Read(host);
-        const std::int32_t xGain = xGainField.Read(host);
-        int px, py;
-        // Data y grows upwards.
-        if (XYRasterIndex(origin.OriginY, yGain, -y, canvas.Height(), py) &&
-            XYRasterIndex(origin.OriginX, xGain, x, canvas.Width(), px)) {
-            canvas.SetPixel(px, py, vars.PointColour);
-            if (recorder) recorder->Add(px, py, vars.PointColour);
-        }
-        ++stats.PointsDrawn;
-    }
+    PlotPoints(host, vars, stats, reader, path, canvas, origin, recorder);
 }
 
 }  // namespace kelvane
