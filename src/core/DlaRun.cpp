@@ -74,11 +74,21 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
     std::int32_t launchRadius = 5;
     std::int32_t killRadius = 15;
     auto lastPump = Clock::now();
+    // Set when a particle stuck, and so events went through, since the last idle check: that
+    // check then counts as the last pump. Reading the clock at every particle instead costs a
+    // call out to JavaScript each in the browser's build.
+    bool pumpedSinceCheck = false;
     std::int64_t budget = CheckEverySteps;
     // Lets events through if the last pump is long enough ago; true when a stop was requested.
     auto idlePump = [&] {
         budget = CheckEverySteps;
-        if (Clock::now() - lastPump < IdlePumpInterval) return false;
+        const auto now = Clock::now();
+        if (pumpedSinceCheck) {
+            pumpedSinceCheck = false;
+            lastPump = now;
+            return false;
+        }
+        if (now - lastPump < IdlePumpInterval) return false;
         host_.ProcessMessages();
         lastPump = Clock::now();
         return host_.StopRequested();
@@ -110,7 +120,7 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
         ++stats_.Attached;
         vars_.PointColour = ColourForPoint(stats_.Attached);
         host_.ProcessMessages();
-        lastPump = Clock::now();
+        pumpedSinceCheck = true;
         if (host_.StopRequested()) {
             stats_.Stopped = true;
             return;
