@@ -68,9 +68,9 @@ class InsideKillSquare {
 };
 
 // The kill square reaches past the lattice's inner part (K >= E): the clamp keeps |x| and |y|
-// at most E - 1 < K, so no walker escapes and the kill test is left out. A walker's first
-// step, which may bring it in from outside the lattice and is tested where the clamp puts it
-// (on its launch cell, untested so far, when it tried to step off).
+// at most E - 1 < K, so no walker escapes and the kill test is left out. These rules take a
+// walker's first step only: it may come in from outside the lattice, and it is tested where
+// the clamp puts it, which is its launch cell, untested so far, when it tried to step off.
 class InsideLattice {
   public:
     explicit InsideLattice(const Lattice& lattice)
