@@ -135,9 +135,8 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
     }
 }
 
-void DlaRun::Draw(const Walker& walker, Lattice& lattice, Raster& canvas,
-                  const PlotOrigin& origin, DrawingRecorder* recorder, std::int32_t xGain,
-                  std::int32_t yGain) {
+void DlaRun::Draw(const Walker& walker, Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+                  DrawingRecorder* recorder, std::int32_t xGain, std::int32_t yGain) {
     int px, py;
     if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
         LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px)) {

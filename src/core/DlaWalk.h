@@ -26,7 +26,7 @@ Walker Launch(std::int32_t launchRadius, RandomSource& random);
 // walk ends or, rarely, where the walker meets the lattice's edge. Raises the lattice's walls
 // once the kill square no longer lies inside it. Never inlined: in the browser's build the
 // engine then makes fast code of it after a few walkers, apart from the run's loop.
-[[gnu::noinline]] WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, Lattice& lattice,
-             RandomSource& random);
+[[gnu::noinline]] WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius,
+                               Lattice& lattice, RandomSource& random);
 
 }  // namespace kelvane

@@ -24,20 +24,19 @@ Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
         bytes > std::numeric_limits<std::size_t>::max())
         throw Exception("Out of memory");
     stride_ = 2 * edgeCells + 1;
-    cells_.reset(static_cast<std::uint32_t*>(
-        std::calloc(static_cast<std::size_t>(bytes / sizeof(std::uint32_t)), sizeof(std::uint32_t))));
+    cells_.reset(static_cast<std::uint32_t*>(std::calloc(
+        static_cast<std::size_t>(bytes / sizeof(std::uint32_t)), sizeof(std::uint32_t))));
     if (!cells_) throw Exception("Out of memory");
 }
 
-void Lattice::RaiseWalls() {
-    if (walls_) return;
+void Lattice::MarkWalls() {
     walls_ = true;
     std::uint32_t* first = cells_.get();
     std::uint32_t* last = first + std::ptrdiff_t{stride_ - 1} * stride_;
     for (std::int32_t i = 0; i < stride_; ++i) {
-        first[i] |= Wall;  // x = -E
-        last[i] |= Wall;   // x = E
-        first[std::ptrdiff_t{i} * stride_] |= Wall;               // y = -E
+        first[i] |= Wall;                                          // x = -E
+        last[i] |= Wall;                                           // x = E
+        first[std::ptrdiff_t{i} * stride_] |= Wall;                // y = -E
         first[std::ptrdiff_t{i} * stride_ + stride_ - 1] |= Wall;  // y = E
     }
 }

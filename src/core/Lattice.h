@@ -45,10 +45,12 @@ class Lattice {
         cell[1] |= NextToCluster;
     }
 
-    // Marks every cell of the outermost ring as a wall, the first time it is called. Only
-    // walkers that may reach the ring need them; left unraised, a large lattice keeps the
-    // pages of cells no walker comes near untouched.
-    void RaiseWalls();
+    // Marks every cell of the outermost ring as a wall, the first time it is called (every walk
+    // that may reach the ring calls it, so the check stays inline). Left unraised, a large
+    // lattice keeps the pages of cells no walker comes near untouched.
+    void RaiseWalls() {
+        if (!walls_) MarkWalls();
+    }
     const std::uint32_t* Cells() const { return cells_.get(); }
 
     // The neighbour test: whether one of the four neighbours of the cell at an index is
@@ -64,6 +66,8 @@ class Lattice {
     static std::uint64_t BytesNeeded(std::int32_t edgeCells);
 
   private:
+    void MarkWalls();
+
     std::int32_t edge_;
     std::int32_t stride_;
     // Zeroed by calloc: a large lattice comes as untouched zero pages, so only the cells that

@@ -36,10 +36,8 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 
 }  // namespace
 
-// The run's loop, a function of its own, as the DLA run's loop is and for the same reason:
-// the browser's build pauses the run for frames by unwinding and rewinding it, and its engine
-// compiles each function on that way whole before its fast code runs; with the set-up inlined
-// the loop ran slow code for most of a first run.
+// The run's loop, a function of its own for the browser's build, as the DLA run's loop is
+// (DlaRun.h says why).
 [[gnu::noinline]] static void PlotPoints(RunHost& host, PlotVariables& vars, XYPlotStats& stats,
                                          XYDataReader& reader, const std::string& path,
                                          Raster& canvas, const PlotOrigin& origin,

@@ -44,8 +44,7 @@ TEST(DlaWalk, AStepAgainstTheEdgeIsClampedAndTestedWhereItLands) {
         {"a later step in", {{-1, 0}}, {1, 0, 5}, 0, WalkEnd::Stuck, 0, 0},
         // Launched outside the lattice, it comes in clamped on both axes.
         {"a first step from outside", {{0, 1}}, {3, 1, 0}, 1, WalkEnd::Stuck, 1, 1},
-        {"a first step along the outside", {{1, -1}}, {-2, 5, 0}, 0, WalkEnd::LimitReached, -1,
-         1},
+        {"a first step along the outside", {{1, -1}}, {-2, 5, 0}, 0, WalkEnd::LimitReached, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
