@@ -64,13 +64,14 @@ DlaStats DlaRun::Run() {
     if (auto speed = ApplyDelayRule(host_.FieldText(Field::Speed), 100, vars_))
         host_.SetFieldText(Field::Speed, *speed);
 
-    Grow(lattice, canvas, origin, recorder, maxSteps, particleCount);
+    GainField xGainField(Field::XGain), yGainField(Field::YGain);
+    Grow(lattice, canvas, origin, recorder, xGainField, yGainField, maxSteps, particleCount);
     return stats_;
 }
 
 void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
-                  DrawingRecorder* recorder, std::int32_t maxSteps, std::int32_t particleCount) {
-    GainField yGainField(Field::YGain), xGainField(Field::XGain);
+                  DrawingRecorder* recorder, GainField& xGainField, GainField& yGainField,
+                  std::int32_t maxSteps, std::int32_t particleCount) {
     std::int32_t launchRadius = 5;
     std::int32_t killRadius = 15;
     auto lastPump = Clock::now();

@@ -46,9 +46,12 @@ class DlaRun {
     // The loop and the drawing of a particle that stuck are functions of their own, as the walk
     // is: the browser's build pauses the run for frames by unwinding and rewinding the functions
     // on the way to the pause, and its engine compiles each of them as one piece before their
-    // fast code runs. Kept apart from the run's set-up, the loop is small and soon fast.
+    // fast code runs. Kept apart from the run's set-up, the loop is small and soon fast. The
+    // loop's gain fields live in the caller: with nothing of its own to destroy, the loop's calls
+    // that may throw need no exception wrapper there (a call out to JavaScript and back).
     [[gnu::noinline]] void Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
-                                DrawingRecorder* recorder, std::int32_t maxSteps,
+                                DrawingRecorder* recorder, GainField& xGainField,
+                                GainField& yGainField, std::int32_t maxSteps,
                                 std::int32_t particleCount);
     [[gnu::noinline]] void Draw(const Walker& walker, Lattice& lattice, Raster& canvas,
                                 const PlotOrigin& origin, DrawingRecorder* recorder,

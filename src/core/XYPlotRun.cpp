@@ -37,12 +37,12 @@ void DrawXYFrame(Raster& canvas, OriginKind kind, const PlotOrigin& origin, bool
 }  // namespace
 
 // The run's loop, a function of its own for the browser's build, as the DLA run's loop is
-// (DlaRun.h says why).
+// (DlaRun.h says why, and why the gain fields live in the caller).
 [[gnu::noinline]] static void PlotPoints(RunHost& host, PlotVariables& vars, XYPlotStats& stats,
                                          XYDataReader& reader, const std::string& path,
                                          Raster& canvas, const PlotOrigin& origin,
-                                         DrawingRecorder* recorder) {
-    GainField yGainField(Field::YGain), xGainField(Field::XGain);
+                                         DrawingRecorder* recorder, GainField& xGainField,
+                                         GainField& yGainField) {
     float x = 0, y = 0;
     while (!reader.AtEndOfData()) {
         ++stats.Passes;
@@ -124,7 +124,8 @@ void RunXYPlot(RunHost& host, PlotVariables& vars, XYPlotStats& stats) {
     });
     if (reader.ReadFailed()) throw Exception("Cannot open file " + path);
 
-    PlotPoints(host, vars, stats, reader, path, canvas, origin, recorder);
+    GainField xGainField(Field::XGain), yGainField(Field::YGain);
+    PlotPoints(host, vars, stats, reader, path, canvas, origin, recorder, xGainField, yGainField);
 }
 
 }  // namespace kelvane
