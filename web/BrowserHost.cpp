@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+// The page's clock (emscripten_get_now), declared as the call it is: one that cannot throw. The
+// pump and the sleep must not throw, and a reading of a clock that might would go out through an
+// exception wrapper and back for every particle.
+extern "C" double NowMs() noexcept
+    __attribute__((import_module("env"), import_name("emscripten_get_now")));
+
 namespace kelvane::web {
 
 namespace {
@@ -71,7 +77,7 @@ void BrowserHost::ShowPlotWindow() {}
 
 void BrowserHost::SetRunControlsEnabled(bool enabled) {
     if (!enabled) {
-        lastYieldMs_ = lastClockMs_ = emscripten_get_now();
+        lastYieldMs_ = lastClockMs_ = NowMs();
         callsPerClock_ = callsToClock_ = 1;
         dueMs_.reset();
     }
@@ -83,12 +89,12 @@ void BrowserHost::YieldToBrowser() noexcept {
     ShowChanges();
     WaitForFrame();
     // The wait is not the calls' time: the count of calls between readings carries on.
-    lastYieldMs_ = lastClockMs_ = emscripten_get_now();
+    lastYieldMs_ = lastClockMs_ = NowMs();
 }
 
 void BrowserHost::YieldIfFrameIsDue() noexcept {
     if (--callsToClock_ > 0) return;
-    const double now = emscripten_get_now();
+    const double now = NowMs();
     const bool fast = now - lastClockMs_ < FastCallMs * callsPerClock_;
     callsPerClock_ = fast ? std::min(2 * callsPerClock_, MostCallsPerClock) : 1;
     callsToClock_ = callsPerClock_;
@@ -100,12 +106,12 @@ void BrowserHost::ProcessMessages() noexcept { YieldIfFrameIsDue(); }
 
 void BrowserHost::Sleep(std::int32_t ms) noexcept {
     if (ms <= 0) return;
-    const double now = emscripten_get_now();
+    const double now = NowMs();
     if (!dueMs_ || *dueMs_ < now - MostBehindMs) dueMs_ = now;
     *dueMs_ += ms;
     // Ahead of the schedule: the browser has the time until the point is due, frame by frame;
     // a Stop given meanwhile ends the wait, the point in hand drawn as after the whole sleep.
-    while (emscripten_get_now() < *dueMs_ && !stopRequested_) YieldToBrowser();
+    while (NowMs() < *dueMs_ && !stopRequested_) YieldToBrowser();
 }
 
 void BrowserHost::SetFieldText(Field field, const std::string& text) {
