@@ -15,6 +15,10 @@ namespace kelvane::web {
 
 namespace {
 
+// The changed area goes to the canvas in bands of this many rows: the RGBA copy of a band of the
+// full width is 200 KB, where one of the whole picture was 2 MB of memory more that the first
+// frame of a module's first run had to touch.
+constexpr int BandRows = 64;
 // A frame's share of work before the run yields: a little under one frame at 60 Hz.
 constexpr double FrameMs = 12;
 // How far the pacing may fall behind before it gives up catching up: a stalled tab afterwards
@@ -46,7 +50,7 @@ EM_ASYNC_JS(void, WaitForFrame, (), {
 
 Raster& BrowserHost::Canvas() {
     if (!canvas_) {
-        rgba_.resize(std::size_t{Width} * Height * 4);
+        rgba_.resize(std::size_t{Width} * BandRows * 4);
         canvas_.emplace(Width, Height);
     }
     return *canvas_;
@@ -56,19 +60,22 @@ void BrowserHost::ShowChanges() noexcept {
     if (!canvas_) return;
     const PixelRect rect = canvas_->TakeDirtyRect();
     if (rect.Empty()) return;
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    std::uint8_t* out = rgba_.data();
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        const std::uint32_t* row = canvas_->Bits() + static_cast<std::size_t>(y) * Width;
-        for (int x = rect.left; x < rect.right; ++x) {
-            const std::uint32_t word = row[x];  // 0xFFRRGGBB
-            *out++ = static_cast<std::uint8_t>(word >> 16);
-            *out++ = static_cast<std::uint8_t>(word >> 8);
-            *out++ = static_cast<std::uint8_t>(word);
-            *out++ = 255;
+    const int width = rect.right - rect.left;
+    for (int top = rect.top; top < rect.bottom; top += BandRows) {
+        const int bottom = std::min(top + BandRows, rect.bottom);
+        std::uint8_t* out = rgba_.data();
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* row = canvas_->Bits() + static_cast<std::size_t>(y) * Width;
+            for (int x = rect.left; x < rect.right; ++x) {
+                const std::uint32_t word = row[x];  // 0xFFRRGGBB
+                *out++ = static_cast<std::uint8_t>(word >> 16);
+                *out++ = static_cast<std::uint8_t>(word >> 8);
+                *out++ = static_cast<std::uint8_t>(word);
+                *out++ = 255;
+            }
         }
+        PutPixels(rgba_.data(), rect.left, top, width, bottom - top);
     }
-    PutPixels(rgba_.data(), rect.left, rect.top, width, height);
 }
 
 void BrowserHost::SetPlotCaption(PlotKind kind) { TellCaption(kind == PlotKind::Dla); }

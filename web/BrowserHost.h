@@ -66,8 +66,8 @@ class BrowserHost : public RunHost {
     std::uint32_t seed_ = 0;
     bool stopRequested_ = false;
     std::optional<Raster> canvas_;
-    // The changed pixels as the canvas takes them, RGBA; made with the canvas, at its size, so
-    // that showing them allocates nothing.
+    // The changed pixels as the canvas takes them, RGBA, a band of rows at a time; made with the
+    // canvas, so that showing them allocates nothing.
     std::vector<std::uint8_t> rgba_;
     DrawingRecorder recorder_;
     double lastYieldMs_ = 0;
