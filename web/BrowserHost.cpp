@@ -15,9 +15,8 @@ namespace kelvane::web {
 
 namespace {
 
-// The changed area goes to the canvas in bands of this many rows: the RGBA copy of a band of the
-// full width is 200 KB, where one of the whole picture was 2 MB of memory more that the first
-// frame of a module's first run had to touch.
+// The changed area goes to the canvas in bands of this many rows, so that its RGBA copy needs a
+// band of the full width (200 KB) rather than a second whole picture (2 MB) in the module's memory.
 constexpr int BandRows = 64;
 // A frame's share of work before the run yields: a little under one frame at 60 Hz.
 constexpr double FrameMs = 12;
