@@ -45,6 +45,19 @@ EM_ASYNC_JS(void, WaitForFrame, (), {
 });
 // clang-format on
 
+// Canvas pixels from `from` up to `end` (0xFFRRGGBB words) as the page's canvas takes them, RGBA,
+// written from `out` on; returns where the next pixel goes.
+std::uint8_t* CopyAsRgba(const std::uint32_t* from, const std::uint32_t* end,
+                         std::uint8_t* out) noexcept {
+    for (; from != end; ++from) {
+        *out++ = static_cast<std::uint8_t>(*from >> 16);
+        *out++ = static_cast<std::uint8_t>(*from >> 8);
+        *out++ = static_cast<std::uint8_t>(*from);
+        *out++ = 255;
+    }
+    return out;
+}
+
 }  // namespace
 
 Raster& BrowserHost::Canvas() {
@@ -65,13 +78,7 @@ void BrowserHost::ShowChanges() noexcept {
         std::uint8_t* out = rgba_.data();
         for (int y = top; y < bottom; ++y) {
             const std::uint32_t* row = canvas_->Bits() + static_cast<std::size_t>(y) * Width;
-            for (int x = rect.left; x < rect.right; ++x) {
-                const std::uint32_t word = row[x];  // 0xFFRRGGBB
-                *out++ = static_cast<std::uint8_t>(word >> 16);
-                *out++ = static_cast<std::uint8_t>(word >> 8);
-                *out++ = static_cast<std::uint8_t>(word);
-                *out++ = 255;
-            }
+            out = CopyAsRgba(row + rect.left, row + rect.right, out);
         }
         PutPixels(rgba_.data(), rect.left, top, width, bottom - top);
     }
