@@ -15,8 +15,6 @@ namespace kelvane {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // While no particle sticks the run still lets events through this often, so that Stop, Close
 // and Exit work during long walks. The clock is read only every CheckEverySteps steps.
 constexpr auto IdlePumpInterval = std::chrono::milliseconds(10);
@@ -74,7 +72,8 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
                   std::int32_t maxSteps, std::int32_t particleCount) {
     std::int32_t launchRadius = 5;
     std::int32_t killRadius = 15;
-    auto lastPump = Clock::now();
+    lattice.Cover(killRadius);
+    auto lastPump = now_();
     // Set when a particle stuck, and so events went through, since the last idle check: that
     // check then counts as the last pump. Reading the clock at every particle instead costs a
     // call out to JavaScript each in the browser's build.
@@ -83,7 +82,7 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
     // Lets events through if the last pump is long enough ago; true when a stop was requested.
     auto idlePump = [&] {
         budget = CheckEverySteps;
-        const auto now = Clock::now();
+        const auto now = now_();
         if (pumpedSinceCheck) {
             pumpedSinceCheck = false;
             lastPump = now;
@@ -91,7 +90,7 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
         }
         if (now - lastPump < IdlePumpInterval) return false;
         host_.ProcessMessages();
-        lastPump = Clock::now();
+        lastPump = now_();
         return host_.StopRequested();
     };
 
@@ -133,6 +132,7 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
         Draw(walker, lattice, canvas, origin, recorder, xGain, yGain);
         launchRadius = std::max(std::abs(walker.x), std::abs(walker.y)) + 5;
         killRadius = 3 * launchRadius;
+        lattice.Cover(killRadius);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +43,11 @@ class DlaRun {
         onDrawn_ = std::move(observer);
     }
 
+    using Clock = std::chrono::steady_clock;
+    // The clock that paces the events let through while no particle sticks (Clock::now unless
+    // set): a seam, so that a test can set the time every reading gives.
+    void UseClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
   private:
     // The loop and the drawing of a particle that stuck are functions of their own, as the walk
     // is: the browser's build pauses the run for frames by unwinding and rewinding the functions
@@ -62,6 +68,7 @@ class DlaRun {
     RandomSource random_;
     DlaStats stats_;
     std::function<void(std::int32_t, std::int32_t)> onDrawn_;
+    std::function<Clock::time_point()> now_ = &Clock::now;
 };
 
 }  // namespace kelvane

@@ -67,13 +67,13 @@ class InsideKillSquare {
     std::uint32_t span_;
 };
 
-// The kill square reaches past the lattice's inner part (K >= E): the clamp keeps |x| and |y|
-// at most E - 1 < K, so no walker escapes and the kill test is left out. These rules take a
-// walker's first step only: it may come in from outside the lattice, and it is tested where
-// the clamp puts it, which is its launch cell, untested so far, when it tried to step off.
-class InsideLattice {
+// A walker's first step where the kill square reaches past the lattice's inner part (K >= E):
+// the clamp keeps |x| and |y| at most E - 1 < K, so no walker escapes and the kill test is left
+// out. The walker may come in from outside the lattice, and it is tested where the clamp puts
+// it, which is its launch cell, untested so far, when it tried to step off.
+class FirstStepInsideLattice {
   public:
-    explicit InsideLattice(const Lattice& lattice)
+    explicit FirstStepInsideLattice(const Lattice& lattice)
         : lattice_(lattice),
           occupied_(lattice.Neighbours()),
           moves_(lattice),
@@ -185,13 +185,16 @@ Walker Launch(std::int32_t launchRadius, RandomSource& random) {
     }
 }
 
-WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, Lattice& lattice,
+WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, const Lattice& lattice,
              RandomSource& random) {
+    // A walk of no steps leaves the walker where it is. The rules within the walls would give
+    // it the point of its index, which is its own only on the lattice, and a walker launched
+    // outside it has not been clamped in yet.
+    if (limit <= 0) return WalkEnd::LimitReached;
     if (killRadius <= lattice.EdgeCells() - 1)
         return WalkBy(InsideKillSquare(lattice, killRadius), walker, limit, lattice, random);
-    lattice.RaiseWalls();
-    if (walker.steps == 0 && limit > 0) {
-        const WalkEnd end = WalkBy(InsideLattice(lattice), walker, 1, lattice, random);
+    if (walker.steps == 0) {
+        const WalkEnd end = WalkBy(FirstStepInsideLattice(lattice), walker, 1, lattice, random);
         if (end != WalkEnd::LimitReached) return end;
         --limit;
     }

@@ -23,10 +23,11 @@ Walker Launch(std::int32_t launchRadius, RandomSource& random);
 // Takes at most `limit` more steps: draw a direction, move, clamp into the lattice's inner
 // part, stop next to an occupied cell or where |x| or |y| reaches killRadius. The program's
 // hot loop: per step it allocates nothing, calls nothing virtual and branches only where the
-// walk ends or, rarely, where the walker meets the lattice's edge. Raises the lattice's walls
-// once the kill square no longer lies inside it. Never inlined: in the browser's build the
-// engine then makes fast code of it after a few walkers, apart from the run's loop.
+// walk ends or, rarely, where the walker meets the lattice's edge. The lattice must cover the
+// kill radius (Lattice::Cover), walls raised once the kill square reaches past it.
+// Never inlined: in the browser's build the engine then makes fast code of it after a few
+// walkers, apart from the run's loop.
 [[gnu::noinline]] WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius,
-                               Lattice& lattice, RandomSource& random);
+                               const Lattice& lattice, RandomSource& random);
 
 }  // namespace kelvane

@@ -1,6 +1,7 @@
 #include "Lattice.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "Exception.h"
@@ -8,25 +9,81 @@
 
 namespace kelvane {
 
-std::uint64_t Lattice::BytesNeeded(std::int32_t edgeCells) {
-    const std::uint64_t side = 2 * static_cast<std::uint64_t>(edgeCells) + 1;
+namespace {
+
+// The first block: 32 holds the first kill square (15) with room for the cluster's first
+// particles, in 17 KB.
+constexpr std::int32_t FirstHalfSize = 32;
+
+// The half-size of the next block. It at least doubles, so that a cluster growing to the full
+// lattice copies its cells only a few times; past a quarter of the full half-size it is the
+// full lattice, so that all blocks before it add up to less than an eighth of it.
+std::int32_t NextHalfSize(std::int32_t held, std::int32_t killRadius, std::int32_t edge) {
+    const std::int64_t wanted = std::max<std::int64_t>(
+        {std::int64_t{killRadius} + 1, 2 * std::int64_t{held}, FirstHalfSize});
+    return wanted > edge / 4 ? edge : static_cast<std::int32_t>(wanted);
+}
+
+}  // namespace
+
+std::uint64_t Lattice::BytesNeeded(std::int32_t halfSize) {
+    const std::uint64_t side = 2 * static_cast<std::uint64_t>(halfSize) + 1;
     const std::uint64_t cells = side * side;  // side < 2^33, so this cannot wrap
     if (cells > std::numeric_limits<std::uint64_t>::max() / sizeof(std::uint32_t)) return 0;
     return cells * sizeof(std::uint32_t);
 }
 
-Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells), stride_(0) {
+std::uint64_t Lattice::GrowthBytes(std::int32_t edgeCells) {
+    // The blocks before the full one have half-sizes of at most E / 4, each at least twice the
+    // one before, so together they take less than twice the largest of them.
+    const std::uint64_t full = BytesNeeded(edgeCells);
+    const std::uint64_t before = 2 * BytesNeeded(edgeCells / 4);
+    if (full == 0 || full > std::numeric_limits<std::uint64_t>::max() - before) return 0;
+    return full + before;
+}
+
+Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells) {
+#ifdef __EMSCRIPTEN__
+    // The module's memory is all taken when it grows and is never given back.
+    const std::uint64_t bytes = GrowthBytes(edgeCells);
+#else
+    // Blocks grown natively are untouched pages until walkers come near.
     const std::uint64_t bytes = BytesNeeded(edgeCells);
+#endif
     // Linux promises memory it may not have; a lattice larger than the memory available would
     // meet the out-of-memory killer while it is cleared, so refuse it first.
     const std::uint64_t available = platform::AvailableMemoryBytes();
     if (bytes == 0 || (available != 0 && bytes > available) ||
         bytes > std::numeric_limits<std::size_t>::max())
         throw Exception("Out of memory");
-    stride_ = 2 * edgeCells + 1;
-    cells_.reset(static_cast<std::uint32_t*>(std::calloc(
-        static_cast<std::size_t>(bytes / sizeof(std::uint32_t)), sizeof(std::uint32_t))));
-    if (!cells_) throw Exception("Out of memory");
+    Hold(NextHalfSize(0, 0, edgeCells));
+}
+
+void Lattice::Cover(std::int32_t killRadius) {
+    if (killRadius >= edge_) {
+        if (held_ < edge_) Hold(edge_);
+        if (!walls_) MarkWalls();
+        return;
+    }
+    if (killRadius < held_) return;
+    Hold(NextHalfSize(held_, killRadius, edge_));
+}
+
+void Lattice::Hold(std::int32_t halfSize) {
+    const std::int32_t stride = 2 * halfSize + 1;
+    const std::size_t count = static_cast<std::size_t>(stride) * static_cast<std::size_t>(stride);
+    decltype(cells_) cells(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))),
+                           &std::free);
+    if (!cells) throw Exception("Out of memory");
+    // Each row of the old block lands in the middle of its row of the new one.
+    const std::ptrdiff_t shift = halfSize - held_;
+    for (std::int32_t row = 0; row < stride_; ++row)
+        std::memcpy(cells.get() + (row + shift) * stride + shift,
+                    cells_.get() + std::ptrdiff_t{row} * stride_,
+                    sizeof(std::uint32_t) * static_cast<std::size_t>(stride_));
+    cells_ = std::move(cells);
+    held_ = halfSize;
+    stride_ = stride;
 }
 
 void Lattice::MarkWalls() {

@@ -29,11 +29,18 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Standard error is fully buffered on a Windows console, where the progress line, drawn over
+// itself with \r, would come only when the buffer fills: each drawing of it is flushed, so that
+// it moves as the run goes.
+void FlushProgress() { std::fflush(stderr); }
+
 // Clears the progress line however the run ends, so that a message starts a line of its own.
 struct ProgressLine {
     explicit ProgressLine(bool show) : shown(show) {}
     ~ProgressLine() {
-        if (shown) std::fprintf(stderr, "\r%60s\r", "");
+        if (!shown) return;
+        std::fprintf(stderr, "\r%60s\r", "");
+        FlushProgress();
     }
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -84,6 +91,7 @@ int RenderXy(const RenderOptions& options) {
             host.OnProgress([&stats] {
                 std::fprintf(stderr, "\r%lld points drawn",
                              static_cast<long long>(stats.PointsDrawn));
+                FlushProgress();
             });
         RunXYPlot(host, vars, stats);
     }
@@ -104,6 +112,7 @@ void DrawProgressBar(const DlaStats& stats, std::int32_t total) {
                  std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(width - filled), ' ').c_str(),
                  static_cast<long long>(stats.Attached), total);
+    FlushProgress();
 }
 
 int RenderDla(const RenderOptions& options) {

@@ -26,10 +26,10 @@ class CoordsHash {
     std::uint64_t hash_ = 0xcbf29ce484222325u;
 };
 
-// Every figure below was recorded from `kelvane-render dla --coords` built from the walk as it
-// was before the step was made branch-free, which took each step's direction through
-// RandomInRange and a four-way switch. The faster walk must take exactly the same steps:
-// same stuck order, same walkers launched, same steps walked.
+// Every figure below was recorded from `kelvane-render dla --coords` with the straightforward
+// walk, which draws each step's direction through RandomInRange and moves by a four-way switch.
+// A seed's cluster is part of the program's behaviour, so the walk, however it is made fast,
+// takes exactly those steps: same stuck order, same walkers launched, same steps walked.
 TEST(DlaStuckOrder, StaysAsTheStraightforwardWalkGrewIt) {
     struct Case {
         const char* what;

@@ -49,6 +49,7 @@ TEST(DlaWalk, AStepAgainstTheEdgeIsClampedAndTestedWhereItLands) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Lattice lattice(2);
+        lattice.Cover(100);
         for (const Point& p : c.occupied) lattice.Occupy(p.x, p.y);
         RandomSource random = Drawing(c.direction);
         const std::uint32_t expectedState = RandomSource::Advance(random.State());

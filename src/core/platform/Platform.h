@@ -25,43 +25,54 @@ enum class ReadOutcome {
     NoDataYet,  // a stream has nothing for now
 };
 
-// A file opened for reading data. It owns what it holds and closes it when it goes; it moves but
-// never copies, so that no two owners close one file, and it is no OutputFile, so that a file
-// read cannot be written to by mistake.
-class InputFile {
+// The owner of an open file, for the kinds below: it closes the file when it goes (File::Close)
+// and moves but never copies, so that no two owners close one file.
+template <typename File>
+class OwnedFile {
   public:
-    InputFile() = default;
-    InputFile(InputFile&& other) noexcept
-        : file_(std::exchange(other.file_, NoFile)), stream_(other.stream_) {}
-    InputFile& operator=(InputFile&& other) noexcept {
+    OwnedFile(const OwnedFile&) = delete;
+    OwnedFile& operator=(const OwnedFile&) = delete;
+
+    bool IsOpen() const { return file_ != NoFile; }
+
+  protected:
+    OwnedFile() = default;
+    explicit OwnedFile(SystemFile file) : file_(file) {}
+    OwnedFile(OwnedFile&& other) noexcept : file_(std::exchange(other.file_, NoFile)) {}
+    OwnedFile& operator=(OwnedFile&& other) noexcept {
         if (this != &other) {
-            if (IsOpen()) Close(file_);
+            if (IsOpen()) File::Close(file_);
             file_ = std::exchange(other.file_, NoFile);
-            stream_ = other.stream_;
         }
         return *this;
     }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    ~InputFile() {
-        if (IsOpen()) Close(file_);
+    ~OwnedFile() {
+        if (IsOpen()) File::Close(file_);
     }
 
-    bool IsOpen() const { return file_ != NoFile; }
+    SystemFile file_ = NoFile;
+};
+
+// A file opened for reading data. It is no OutputFile, so that a file read cannot be written to
+// by mistake.
+class InputFile : public OwnedFile<InputFile> {
+  public:
+    InputFile() = default;
+
     // A pipe, a FIFO (a named pipe on Windows) or a terminal: a running program's output, whose
     // text ends only when its last writer closes.
     bool IsStream() const { return stream_; }
 
   private:
-    InputFile(SystemFile file, bool stream) : file_(file), stream_(stream) {}
+    InputFile(SystemFile file, bool stream) : OwnedFile(file), stream_(stream) {}
     static void Close(SystemFile file);
 
+    friend class OwnedFile<InputFile>;
     friend InputFile OpenInput(const std::string& path);
     friend ReadOutcome ReadSome(InputFile& file, char* buffer, std::size_t size,
                                 std::size_t& count);
     friend bool WaitForData(InputFile& file, int timeoutMs);
 
-    SystemFile file_ = NoFile;
     bool stream_ = false;
 };
 
@@ -84,35 +95,19 @@ struct NewFile;
 
 // A file being written, which only the platform layer can open (CreateFileBeside). Closed when
 // it goes, without a word if that loses data: CloseWritten is the close that tells.
-class OutputFile {
+class OutputFile : public OwnedFile<OutputFile> {
   public:
     OutputFile() = default;
-    OutputFile(OutputFile&& other) noexcept : file_(std::exchange(other.file_, NoFile)) {}
-    OutputFile& operator=(OutputFile&& other) noexcept {
-        if (this != &other) {
-            if (IsOpen()) Close(file_);
-            file_ = std::exchange(other.file_, NoFile);
-        }
-        return *this;
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-    ~OutputFile() {
-        if (IsOpen()) Close(file_);
-    }
-
-    bool IsOpen() const { return file_ != NoFile; }
 
   private:
-    explicit OutputFile(SystemFile file) : file_(file) {}
+    explicit OutputFile(SystemFile file) : OwnedFile(file) {}
     static bool Close(SystemFile file);
 
+    friend class OwnedFile<OutputFile>;
     friend NewFile CreateFileBeside(const std::string& target);
     friend std::int64_t Write(OutputFile& file, const void* data, std::size_t size);
     friend bool FlushToDisk(OutputFile& file);
     friend bool CloseWritten(OutputFile& file);
-
-    SystemFile file_ = NoFile;
 };
 
 // Writes to an open file; returns the bytes written, or -1. A seam so that tests can stand in

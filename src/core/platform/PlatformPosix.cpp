@@ -11,6 +11,10 @@
 
 #include "Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 namespace kelvane::platform {
 
 namespace {
@@ -134,6 +138,12 @@ bool ReplaceWith(const std::string& from, const std::string& to) {
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 std::uint64_t AvailableMemoryBytes() {
+#ifdef __EMSCRIPTEN__
+    // A browser's module has the memory it may grow to, less what its heap has taken so far.
+    const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    const std::size_t max = emscripten_get_heap_max();
+    return max > top ? max - top : 1;  // 1, not 0: nothing is left, which is known
+#else
     // MemAvailable: what the system can hand out without swapping others out.
     if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
         char line[256];
@@ -148,6 +158,7 @@ std::uint64_t AvailableMemoryBytes() {
     const long pageSize = ::sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+#endif
 }
 
 std::int64_t CoarseMilliseconds() {
