@@ -64,6 +64,7 @@ DlaStats DlaRun::Run() {
 
     GainField xGainField(Field::XGain), yGainField(Field::YGain);
     Grow(lattice, canvas, origin, recorder, xGainField, yGainField, maxSteps, particleCount);
+    stats_.LatticeBytes = lattice.HeldBytes();
     return stats_;
 }
 

@@ -21,6 +21,7 @@ struct DlaStats {
     std::int64_t Launched = 0;  // walkers launched
     std::int64_t Steps = 0;     // steps walked by all walkers
     bool Stopped = false;
+    std::uint64_t LatticeBytes = 0;  // the lattice's cells held at the end
 };
 
 // The DLA demonstration: grows a cluster on a square lattice round a seed particle and draws

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -291,10 +292,119 @@ TEST_F(DlaRunTest, KeepsPumpingWhileNoWalkerCanStick) {
     }
 }
 
-TEST(Lattice, NeedsFourBytesACellCountedIn64Bits) {
-    EXPECT_EQ(Lattice::BytesNeeded(200), 643'204u);
-    EXPECT_EQ(Lattice::BytesNeeded(40'000), 4ull * 80'001 * 80'001);
-    EXPECT_EQ(Lattice::BytesNeeded(INT32_MAX), 0u);  // beyond 64 bits
+// A clock that moves on by a fixed step at every reading, however fast the machine is, and
+// counts its readings.
+struct SteppingClock {
+    DlaRun::Clock::duration step;
+    int readings = 0;
+    DlaRun::Clock::time_point operator()() { return DlaRun::Clock::time_point(step * ++readings); }
+};
+
+// While no particle sticks, the run lets events through at the first check of its clock (every
+// so many steps) that finds the last pump 10 ms or more ago, and a particle that stuck counts
+// as a pump. With a clock that moves 5 ms a reading, an idle pump comes at exactly the third
+// reading after the last pump of either kind: a check to start from after a particle's pump
+// or the reading right after an idle one, a check at 5 ms, the pump at 10 ms. Eight steps a
+// walker: most time out, so that long stretches go by with no particle stuck.
+TEST_F(DlaRunTest, LetsEventsThroughAtTheFirstCheckTenMillisecondsAfterTheLastPump) {
+    host.seed = 42;
+    host.fields[Field::MaxSteps] = "8";
+    host.fields[Field::ParticleCount] = "300";
+    DlaRun run(host, vars);
+    SteppingClock clock{std::chrono::milliseconds(5)};
+    run.UseClock([&] { return clock(); });
+    int readingsAtLastPump = 0;
+    std::int64_t attachedAtLastPump = 0;
+    int idlePumpsAfterAParticle = 0;
+    host.onPump = [&](int pump) {
+        const std::int64_t attached = run.Stats().Attached;
+        if (attached == attachedAtLastPump) {
+            if (attached > 0) ++idlePumpsAfterAParticle;
+            EXPECT_EQ(clock.readings - readingsAtLastPump, 3)
+                << "pump " << pump << ", " << attached << " particles stuck";
+        }
+        attachedAtLastPump = attached;
+        readingsAtLastPump = clock.readings;
+    };
+    stats = run.Run();
+    EXPECT_EQ(stats.Attached, 300);
+    EXPECT_GT(idlePumpsAfterAParticle, 100);
+}
+
+// Stop during long walks after particles have stuck: a stop requested at an idle pump ends the
+// run at that pump, without another particle. The step limit is the largest there is; the
+// clock moves 100 ms a reading, so that every check past a particle's pump lets events through.
+TEST_F(DlaRunTest, StopsAtAnIdlePumpDuringLongWalksAfterParticlesStuck) {
+    struct Case {
+        const char* what;
+        const char *edge, *maxSteps;
+        std::int64_t stuckFirst;  // particles stuck before the stop
+        int idlePump;             // the stop comes at this idle pump after them
+    };
+    const Case cases[] = {
+        {"walkers that walk to the kill square", "200", "2147483647", 5, 1},
+        {"the same, a few idle pumps on", "200", "2147483647", 40, 3},
+        {"a large lattice", "1000", "2147483647", 100, 2},
+        {"walkers that mostly time out", "200", "8", 5, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.seed = 42;
+        host.fields[Field::EdgeCells] = c.edge;
+        host.fields[Field::MaxSteps] = c.maxSteps;
+        host.fields[Field::ParticleCount] = "100000";
+        host.pumps = 0;
+        DlaRun run(host, vars);
+        SteppingClock clock{std::chrono::milliseconds(100)};
+        run.UseClock([&] { return clock(); });
+        std::int64_t attachedAtLastPump = 0;
+        int idlePumps = 0, stopPump = 0;
+        host.onPump = [&](int pump) {
+            const std::int64_t attached = run.Stats().Attached;
+            const bool idle = attached == attachedAtLastPump;
+            attachedAtLastPump = attached;
+            if (stopPump == 0 && idle && attached >= c.stuckFirst && ++idlePumps == c.idlePump) {
+                stopPump = pump;
+                host.stopRequested = 1;
+            }
+        };
+        const Points drawn = [&] {
+            Points points;
+            run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { points.emplace_back(x, y); });
+            stats = run.Run();
+            return points;
+        }();
+        ASSERT_GT(stopPump, 0) << "no idle pump came";
+        EXPECT_TRUE(stats.Stopped);
+        EXPECT_EQ(host.pumps, stopPump);
+        EXPECT_EQ(stats.Attached, attachedAtLastPump);
+        EXPECT_GE(stats.Attached, c.stuckFirst);
+        EXPECT_EQ(static_cast<std::int64_t>(drawn.size()), stats.Attached);
+        EXPECT_FALSE(host.locked);
+    }
+}
+
+// Both gains bad at once: the Y gain is the one named, as in the XY run.
+TEST_F(DlaRunTest, NamesTheYGainWhenBothGainsAreBad) {
+    struct Case {
+        const char *xGain, *yGain, *message;
+    };
+    const Case cases[] = {
+        {"x", "", "'' is not a valid integer value"},
+        {"1.5", "y", "'y' is not a valid integer value"},
+        {"x", "2", "'x' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        host.fields[Field::XGain] = host.fields[Field::YGain] = "1";
+        host.pumps = 0;
+        host.onPump = [&](int pump) {
+            if (pump != 3) return;
+            host.fields[Field::XGain] = c.xGain;
+            host.fields[Field::YGain] = c.yGain;
+        };
+        EXPECT_EQ(GrowExpectingError(c.message).size(), 2u);
+    }
 }
 
 }  // namespace

@@ -62,5 +62,32 @@ TEST(DlaWalk, AStepAgainstTheEdgeIsClampedAndTestedWhereItLands) {
     }
 }
 
+// A walk given no steps (its budget spent at the launch) leaves the walker and the generator as
+// they were, whichever rules the kill radius picks: on the lattice of edge 2, a walker launched
+// outside it, on its outermost ring and inside, before its first step and after.
+TEST(DlaWalk, AWalkOfNoStepsLeavesTheWalkerWhereItIs) {
+    const Walker walkers[] = {{3, 1, 0}, {-7, 7, 0}, {0, 9, 0}, {2, -1, 0}, {1, 0, 0}, {1, 0, 5}};
+    for (const std::int32_t killRadius : {1, 100}) {
+        for (const Walker& start : walkers) {
+            SCOPED_TRACE(testing::Message()
+                         << "kill radius " << killRadius << ", walker at " << start.x << ' '
+                         << start.y << ", " << start.steps << " steps");
+            Lattice lattice(2);
+            lattice.Cover(killRadius);
+            lattice.Occupy(0, 0);
+            RandomSource random = Drawing(2);
+            const std::uint32_t state = random.State();
+            for (const std::int32_t limit : {0, -1}) {
+                Walker walker = start;
+                EXPECT_EQ(Walk(walker, limit, killRadius, lattice, random), WalkEnd::LimitReached);
+                EXPECT_EQ(walker.x, start.x);
+                EXPECT_EQ(walker.y, start.y);
+                EXPECT_EQ(walker.steps, start.steps);
+                EXPECT_EQ(random.State(), state);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kelvane
