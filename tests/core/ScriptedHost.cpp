@@ -102,6 +102,17 @@ std::string ReadWholeFile(const std::string& path) {
     return content.str();
 }
 
+#ifdef __linux__
+int OpenDescriptors() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++count;
+    }
+    return count - 1;  // less the one the listing itself holds open
+}
+#endif
+
 #ifndef _WIN32
 Fifo::Fifo(const TempDir& dir, const std::string& name) : path_(dir.Path(name)) {
     if (::mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
@@ -117,6 +128,10 @@ void Fifo::OpenWriter() {
 void Fifo::Write(std::string_view bytes) {
     if (writer_ < 0) OpenWriter();
     ASSERT_EQ(::write(writer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool Fifo::TryWrite(std::string_view bytes) {
+    return ::write(writer_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 void Fifo::CloseWriter() {

@@ -87,6 +87,11 @@ class TempDir {
 
 std::string ReadWholeFile(const std::string& path);
 
+#ifdef __linux__
+// The process's open descriptors, as Linux lists them (/proc/self/fd).
+int OpenDescriptors();
+#endif
+
 #ifndef _WIN32
 // A FIFO in a temporary folder, and its writer end, which the test opens, feeds and closes
 // between a reader's waits.
@@ -102,6 +107,8 @@ class Fifo {
     void OpenWriter();
     // Writes the bytes whole, opening the writer end first if it is not open.
     void Write(std::string_view bytes);
+    // Writes once, as a program would; false when the write fails (errno says why).
+    bool TryWrite(std::string_view bytes);
     void CloseWriter();
     bool WriterOpen() const { return writer_ >= 0; }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
 
 #include "Exception.h"
 #include "ScriptedHost.h"
@@ -169,6 +172,15 @@ TEST_F(XYPlotRunTest, ReadsTheGainsForEveryPoint) {
     };
     EXPECT_EQ(Plot("1 1\n1 -1\n"),
               (std::vector<ColouredPixel>{{495, 231, clRed}, {445, 431, clRed}}));
+}
+
+// A pair that maps off the raster draws nothing there but still counts as read and drawn, as
+// kelvane-render's summary says.
+TEST_F(XYPlotRunTest, CountsAPairOffTheRasterAsDrawn) {
+    EXPECT_EQ(Plot("0 0\n100 100\n0.5 0.5\n"),
+              (std::vector<ColouredPixel>{{445, 281, clRed}, {395, 331, clRed}}));
+    EXPECT_EQ(stats.PointsDrawn, 3);
+    EXPECT_EQ(stats.Passes, 4);
 }
 
 TEST_F(XYPlotRunTest, EndsWithAnErrorKeepingThePointsBefore) {
@@ -353,6 +365,77 @@ TEST_F(XYPlotRunTest, ABadNumberFromAFifoIsNamedWithItsLine) {
     EXPECT_FALSE(host.locked);
 }
 
+#endif
+
+#ifdef __linux__
+// The data file is open while the plot runs and closed when it ends, however it ends: at the
+// end of the data, at a bad number, at a bad gain and at a stop.
+TEST_F(XYPlotRunTest, ClosesTheDataFileWhenThePlotEnds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(int)> onPump;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"the end of the data", "1 1\n2 2\n", nullptr, false},
+        {"a bad number", "1 1\nabc\n", nullptr, true},
+        {"a bad gain", "1 1\n2 2\n", [&](int) { host.fields[Field::YGain] = "-"; }, true},
+        {"a stop", "1 1\n2 2\n3 3\n", [&](int pump) { host.stopRequested = pump == 2; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.fields[Field::XGain] = host.fields[Field::YGain] = "100";
+        const int before = testing::OpenDescriptors();
+        int openWhileRunning = 0;
+        host.onPump = [&](int pump) {
+            openWhileRunning = std::max(openWhileRunning, testing::OpenDescriptors());
+            if (c.onPump) c.onPump(pump);
+        };
+        host.fields[Field::DataPath] = dir.Write("data.txt", c.text);
+        try {
+            RunXYPlot(host, vars);
+            EXPECT_FALSE(c.fails) << "no error";
+        } catch (const Exception&) {
+            EXPECT_TRUE(c.fails);
+        }
+        EXPECT_EQ(openWhileRunning, before + 1);
+        EXPECT_EQ(testing::OpenDescriptors(), before);
+    }
+}
+
+// A program writing into a FIFO finds the pipe closed once the plot has ended: its next write
+// fails (SIGPIPE ignored here, as a program that handles it sees it).
+TEST_F(XYPlotRunTest, AFifosWriterFindsThePipeClosedOnceThePlotEnds) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGPIPE, &ignore, &previous), 0);
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "a bad number");
+        TempDir fifoDir;
+        Fifo fifo(fifoDir);
+        host.fields[Field::DataPath] = fifo.Path();
+        host.pumps = 0;
+        host.sleeps.clear();
+        host.onPump = [&](int pump) {
+            if (pump > 1000) host.stopRequested = 1;  // stuck
+            if (pump == 1) fifo.Write(stop ? "1 1\n" : "1 1\nx\n");
+            if (stop && host.sleeps.size() == 2) host.stopRequested = 1;
+        };
+        try {
+            stats = RunXYPlot(host, vars);
+            EXPECT_TRUE(stop && stats.Stopped);
+        } catch (const Exception&) {
+            EXPECT_FALSE(stop);
+        }
+        ASSERT_TRUE(fifo.WriterOpen());
+        errno = 0;
+        EXPECT_FALSE(fifo.TryWrite("2 2\n"));
+        EXPECT_EQ(errno, EPIPE);
+    }
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
 #endif
 }  // namespace
 }  // namespace kelvane
