@@ -17,7 +17,7 @@ constexpr std::int32_t FirstHalfSize = 32;
 
 // The half-size of the next block. It at least doubles, so that a cluster growing to the full
 // lattice copies its cells only a few times; past a quarter of the full half-size it is the
-// full lattice, so that all blocks before it add up to less than an eighth of it.
+// full lattice, so that all blocks before it add up to less than a tenth of it.
 std::int32_t NextHalfSize(std::int32_t held, std::int32_t killRadius, std::int32_t edge) {
     const std::int64_t wanted = std::max<std::int64_t>(
         {std::int64_t{killRadius} + 1, 2 * std::int64_t{held}, FirstHalfSize});
@@ -34,12 +34,16 @@ std::uint64_t Lattice::BytesNeeded(std::int32_t halfSize) {
 }
 
 std::uint64_t Lattice::GrowthBytes(std::int32_t edgeCells) {
-    // The blocks before the full one have half-sizes of at most E / 4, each at least twice the
-    // one before, so together they take less than twice the largest of them.
-    const std::uint64_t full = BytesNeeded(edgeCells);
-    const std::uint64_t before = 2 * BytesNeeded(edgeCells / 4);
-    if (full == 0 || full > std::numeric_limits<std::uint64_t>::max() - before) return 0;
-    return full + before;
+    // Every block before the full one has a half-size of at most E / 4, each at most half the
+    // next: at worst E / 4, E / 8, ... down to the first block's size.
+    std::uint64_t bytes = BytesNeeded(edgeCells);
+    if (bytes == 0) return 0;
+    for (std::int32_t halfSize = edgeCells / 4; halfSize >= FirstHalfSize; halfSize /= 2) {
+        const std::uint64_t block = BytesNeeded(halfSize);
+        if (bytes > std::numeric_limits<std::uint64_t>::max() - block) return 0;
+        bytes += block;
+    }
+    return bytes;
 }
 
 Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells) {

@@ -74,8 +74,9 @@ class Lattice {
 
     // Bytes the cells of this half-size take, or 0 when that does not fit in 64 bits.
     static std::uint64_t BytesNeeded(std::int32_t halfSize);
-    // The most memory a lattice of this half-size takes at once while it grows to its full size:
-    // the full block and the smaller ones before it, all of which a browser's module keeps.
+    // The most memory a lattice of this half-size takes while it grows to its full size: the
+    // full block and the smaller ones before it, all of which a browser's module keeps (a freed
+    // block is too small for any later one). 0 when that does not fit in 64 bits.
     static std::uint64_t GrowthBytes(std::int32_t edgeCells);
 
   private:

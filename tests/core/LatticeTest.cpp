@@ -34,8 +34,14 @@ TEST(Lattice, NeedsFourBytesACellCountedIn64Bits) {
     EXPECT_EQ(Lattice::BytesNeeded(200), 643'204u);
     EXPECT_EQ(Lattice::BytesNeeded(40'000), 4ull * 80'001 * 80'001);
     EXPECT_EQ(Lattice::BytesNeeded(INT32_MAX), 0u);  // beyond 64 bits
-    // The blocks grown through, of half-sizes up to E / 4, count twice the largest of them.
-    EXPECT_EQ(Lattice::GrowthBytes(10'000), 4ull * 20'001 * 20'001 + 2 * 4ull * 5'001 * 5'001);
+    // The blocks grown through: half-sizes of at most E / 4, each at most half the next, the
+    // first 32.
+    std::uint64_t blocks = 0;
+    for (const std::int32_t halfSize : {2500, 1250, 625, 312, 156, 78, 39})
+        blocks += Lattice::BytesNeeded(halfSize);
+    EXPECT_EQ(Lattice::GrowthBytes(10'000), Lattice::BytesNeeded(10'000) + blocks);
+    EXPECT_EQ(Lattice::GrowthBytes(127), Lattice::BytesNeeded(127));  // the first block is whole
+    EXPECT_EQ(Lattice::GrowthBytes(128), Lattice::BytesNeeded(128) + Lattice::BytesNeeded(32));
     EXPECT_EQ(Lattice::GrowthBytes(INT32_MAX), 0u);
 }
 
