@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 #include "DlaRun.h"
+#include "Exception.h"
 #include "Lattice.h"
 #include "ScriptedHost.h"
 
@@ -44,6 +49,24 @@ TEST(Lattice, NeedsFourBytesACellCountedIn64Bits) {
     EXPECT_EQ(Lattice::GrowthBytes(128), Lattice::BytesNeeded(128) + Lattice::BytesNeeded(32));
     EXPECT_EQ(Lattice::GrowthBytes(INT32_MAX), 0u);
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's module may grow to 2 GB and keeps every block the lattice grows through: edge
+// 11400's full block (2.08 GB) alone would fit, but with the blocks before it (0.17 GB) it could
+// not, so it is refused up front. Edge 10000 (1.6 GB and 0.13 GB) is taken, holding one small
+// block.
+TEST(Lattice, InTheBrowserRefusesALatticeWhoseGrowthCannotFit) {
+    ASSERT_EQ(emscripten_get_heap_max(), std::size_t{2} << 30);
+    try {
+        Lattice lattice(11400);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Out of memory");
+    }
+    const Lattice taken(10000);
+    EXPECT_EQ(taken.HeldHalfSize(), 32);
+}
+#endif
 
 // The half-size held for each kill radius the run reaches, on lattices of several edges: it
 // covers the kill radius with a ring to spare, at least doubles when it grows, jumps to the
