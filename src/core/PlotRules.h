@@ -11,7 +11,8 @@
 // The drawing rules that the XY plot and the DLA run share.
 namespace kelvane {
 
-// Kept from one run to the next, like the old program's module variables.
+// Kept by the caller from one run to the next: a run whose speed field fails keeps the delay
+// that the last good one set, and each run sets the colour of its points as it goes.
 struct PlotVariables {
     std::int32_t PointDelayMs = 0;
     TColor PointColour = 0;
