@@ -391,12 +391,16 @@ TEST_F(GifAnimationTest, EncodedAPartAtATimeTheFileIsTheSame) {
                 EXPECT_GT(encoder.PointsDone(), before);
                 const auto end = std::find(ends.begin(), ends.end(), encoder.PointsDone());
                 ASSERT_NE(end, ends.end()) << encoder.PointsDone() << " is no frame's end";
-                if (encoder.PointsDone() < encoder.PointCount())
+                if (encoder.PointsDone() < encoder.PointCount()) {
                     EXPECT_GE(encoder.PointsDone(), before + part);
-                if (end != ends.begin())
+                }
+                if (end != ends.begin()) {
                     EXPECT_LT(*(end - 1), before + std::max<std::size_t>(part, 1));
+                }
             }
-            if (part <= 1) EXPECT_EQ(partEnds, ends) << "a frame a part";
+            if (part <= 1) {
+                EXPECT_EQ(partEnds, ends) << "a frame a part";
+            }
             EXPECT_TRUE(encoder.Finish() == whole) << "the bytes differ";
         }
     }
