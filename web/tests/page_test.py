@@ -522,7 +522,8 @@ class PageTest(unittest.TestCase):
                     # At this speed the run sets the speed field to 1000, as the windows'
                     # rule does, which the address then follows during the run.
                     self.open("#dla&seed=1&particles=2000&speed=100000")
-                    self.element("#data-text").send_keys("0.5 0.5\n" * 50)
+                    pasted = "".join(f"{i / 100:.2f} {i / 200:.3f}\n" for i in range(50))
+                    self.element("#data-text").send_keys(pasted)
                     self.driver.execute_script(f"""
                         const real = {owner}.{name};
                         window.restore = () => {{ {owner}.{name} = real; }};
@@ -533,6 +534,21 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "false")
                     self.assertFalse(self.element("#demo").get_attribute("disabled"))
                     self.assertFalse(self.element("#plot").get_attribute("disabled"))
+                    # The run stopped at the failure: the picture (saved, since the canvas may
+                    # be what failed) is not the finished one.
+                    self.driver.execute_script(
+                        "document.querySelector('#save-type').value = '1';")
+                    self.element("#save").click()
+                    saved = self.downloads / "kelvane.bmp"
+                    WebDriverWait(self.driver, HUNG).until(lambda d: saved.exists())
+                    if button == "#demo":
+                        full, _ = self.render_bmp("dla", "--seed", "1", "--particles", "2000",
+                                                  "--xgain", "100", "--ygain", "100")
+                    else:
+                        full, _ = self.render_bmp("xy", str(self.data_file("pasted.txt", pasted)))
+                    self.assertTrue(bmp_pixels(saved.read_bytes()) != full,
+                                    "the run drew on to its end")
+                    saved.unlink()
                     # The page goes on: Stop answers the next run, which would not end without.
                     self.driver.execute_script("window.restore()")
                     self.type_into("#speed", "1")
