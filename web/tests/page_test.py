@@ -613,6 +613,13 @@ class PageTest(unittest.TestCase):
             window.heldFrames = [];
             window.realFrame = window.requestAnimationFrame;
             window.requestAnimationFrame = (callback) => { heldFrames.push(callback); return 0; };
+            // Every download the page starts, by name.
+            window.downloadsStarted = [];
+            const click = HTMLAnchorElement.prototype.click;
+            HTMLAnchorElement.prototype.click = function () {
+              if (this.download) downloadsStarted.push(this.download);
+              return click.call(this);
+            };
             document.querySelector('#save-type').value = '3';""")
         self.element("#save").click()
         WebDriverWait(self.driver, HUNG).until(lambda d: self.element("#saving").is_displayed())
@@ -631,10 +638,12 @@ class PageTest(unittest.TestCase):
         self.assertFalse(self.element("#saving").is_displayed())
         self.assertFalse(self.element("#demo").get_attribute("disabled"))
         self.assertEqual(self.alerts(), [])
-        # Saved to the end, the file is kelvane-render's; the cancelled save downloaded nothing
-        # (a second download would be named "kelvane (1).gif").
+        downloads = "return window.downloadsStarted"
+        self.assertEqual(self.driver.execute_script(downloads), [], "the cancelled save downloaded")
+        # Saved to the end, the file is kelvane-render's.
         self.element("#save").click()
         WebDriverWait(self.driver, HUNG).until(lambda d: target.exists())
+        self.assertEqual(self.driver.execute_script(downloads), ["kelvane.gif"])
         render(self.folder.name, "xy", str(path), "--animate", "long.gif")
         self.assertTrue(target.read_bytes() == (Path(self.folder.name) / "long.gif").read_bytes(),
                         "the animation differs")
