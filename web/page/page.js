@@ -325,9 +325,9 @@ function handOver(bytes, format) {
 }
 
 // The recorded points the animation encodes between two frames of the page: a long run's
-// animation (a million XY points) takes many seconds, during which the page answers, shows the
-// progress and can cancel.
-const animationPart = 20000;
+// animation (a million XY points) takes seconds, during which the page answers, shows the
+// progress and can cancel. A part of this size takes about a frame's time on a laptop.
+const animationPart = 5000;
 let animationCancelled = false;
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
