@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "FieldRules.h"
 #include "GifAnimation.h"
 #include "PictureEncoders.h"
+#include "TextArguments.h"
 #include "XYPlotRun.h"
 
 using namespace kelvane;
@@ -32,9 +34,18 @@ bool lastRunWasDla = false;
 // that reads the same in every language) and its arguments, or the core's text.
 int errorId = -1;
 std::vector<std::string> errorArguments;
-std::string text;  // the last string handed to the page
-Bytes saved;       // the last picture handed to the page
-render::MeasureWords measureWords;  // the last measure line handed to the page
+// What the page is handed stays where it is until the same call is made again: each call that
+// hands out a string has its own, so that one call cannot change what another handed out.
+std::string errorArgument;
+std::string displayText;
+std::string measureLine;
+render::MeasureWords measureWords;
+std::vector<std::string> textArguments;  // gathered one at a time for kelvane_with_arguments
+std::string withArguments;
+Bytes saved;  // the last file handed to the page
+// The GIF animation being saved a part at a time, while the page goes on answering; the page
+// starts no run meanwhile, so the recording and the picture it reads stay as they are.
+std::optional<GifAnimationEncoder> animation;
 
 void Fail(int id, std::vector<std::string> arguments) {
     errorId = id;
@@ -98,26 +109,37 @@ EMSCRIPTEN_KEEPALIVE int kelvane_error_argument_count() {
     return static_cast<int>(errorArguments.size());
 }
 EMSCRIPTEN_KEEPALIVE const char* kelvane_error_argument(int index) {
-    text = errorArguments.at(static_cast<std::size_t>(index));
-    return text.c_str();
+    errorArgument = errorArguments.at(static_cast<std::size_t>(index));
+    return errorArgument.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kelvane_display_text(const char* message) {
-    text = ErrorDisplayText(message);
-    return text.c_str();
+    displayText = ErrorDisplayText(message);
+    return displayText.c_str();
+}
+
+// A text with its %1 … %9 replaced by the arguments given since the last replacement, as the
+// renderer's lines are: kelvane_add_argument once for each, then kelvane_with_arguments.
+EMSCRIPTEN_KEEPALIVE void kelvane_add_argument(const char* argument) {
+    textArguments.emplace_back(argument);
+}
+EMSCRIPTEN_KEEPALIVE const char* kelvane_with_arguments(const char* text) {
+    withArguments = WithArguments(text, textArguments);
+    textArguments.clear();
+    return withArguments.c_str();
 }
 
 // The measure line of kelvane-render dla for the last run's cluster; empty after an XY run.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_line() {
-    text = lastRunWasDla ? render::ClusterMeasureLine(MeasureCluster(stuck)) : std::string();
-    return text.c_str();
+    measureLine = lastRunWasDla ? render::ClusterMeasureLine(MeasureCluster(stuck)) : std::string();
+    return measureLine.c_str();
 }
 
 // The same line as words to translate and their numbers, for the page to show in its language:
 // kelvane_measure_words measures the last run's cluster and gives the English words (empty
 // after an XY run); the arguments are then asked for one at a time.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_words() {
-    measureWords = lastRunWasDla ? render::ClusterMeasureWords(MeasureCluster(stuck))
-                                 : render::MeasureWords{};
+    measureWords =
+        lastRunWasDla ? render::ClusterMeasureWords(MeasureCluster(stuck)) : render::MeasureWords{};
     return measureWords.text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kelvane_measure_argument_count() {
@@ -151,10 +173,41 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kelvane_save(int format) {
 }
 EMSCRIPTEN_KEEPALIVE int kelvane_saved_size() { return static_cast<int>(saved.size()); }
 
-// The windows' key filters: whether a typed character may go into a count field (the particles,
-// the edge, the steps) or a signed one (the speed and the gains).
-EMSCRIPTEN_KEEPALIVE int kelvane_key_passes(int countField, int code) {
-    const char typed = static_cast<char>(code);
+// The animation a part at a time: kelvane_animation_start begins it (0 done, or -1 on a failure
+// with the failure as a run's), kelvane_animation_encode encodes frames of at least `points` more
+// points and tells how many of the recording's are done, kelvane_animation_total how many there
+// are; once all are, kelvane_animation_finish gives the file as kelvane_save does.
+// kelvane_animation_cancel gives up.
+EMSCRIPTEN_KEEPALIVE int kelvane_animation_start() {
+    animation.reset();
+    return Guarded([] { animation.emplace(host.Recording(), host.Picture(), AnimationOptions{}); });
+}
+EMSCRIPTEN_KEEPALIVE double kelvane_animation_encode(double points) {
+    if (!animation) return -1;
+    const int failure = Guarded([points] { animation->Encode(static_cast<std::size_t>(points)); });
+    if (failure != -1) {
+        animation.reset();
+        return -1;
+    }
+    return static_cast<double>(animation->PointsDone());
+}
+EMSCRIPTEN_KEEPALIVE double kelvane_animation_total() {
+    return animation ? static_cast<double>(animation->PointCount()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kelvane_animation_finish() {
+    if (!animation) return nullptr;
+    const int failure = Guarded([] { saved = animation->Finish(); });
+    animation.reset();
+    return failure == -1 ? saved.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE void kelvane_animation_cancel() { animation.reset(); }
+
+// The windows' key filters: whether a typed character (its code point) may go into a count field
+// (the particles, the edge, the steps) or a signed one (the speed and the gains). The windows
+// refuse every character outside ASCII before their filter, which sees one byte.
+EMSCRIPTEN_KEEPALIVE int kelvane_key_passes(int countField, std::uint32_t codePoint) {
+    if (codePoint > 0x7F) return 0;
+    const char typed = static_cast<char>(codePoint);
     return (countField ? CountKeyFilter(typed) : SignedNumberKeyFilter(typed)) != '\0';
 }
 

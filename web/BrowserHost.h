@@ -32,7 +32,8 @@ class BrowserHost : public RunHost {
 
     // What a run calls for every point cannot throw, and says so: the module's runs call it
     // directly (see web/CMakeLists.txt), and a call that cannot throw needs no exception
-    // wrapper. What allocates (the canvas, a field's text) may throw as before.
+    // wrapper. What allocates (the canvas, a field's text) may throw: a tab short of memory
+    // fails the allocation, and the run then ends with the windows' "Out of memory" message.
     void SetPlotCaption(PlotKind kind) override;
     void ShowPlotWindow() override;
     int ImageWidth() const noexcept override { return Width; }

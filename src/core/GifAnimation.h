@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "DrawingRecorder.h"
@@ -34,6 +35,32 @@ inline constexpr std::int32_t MaxFramesPerSecond = 50;
 // to give up.
 Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finished,
                          const AnimationOptions& options);
+
+// The same animation encoded a part at a time, for a caller that must go on answering between
+// the parts (the web page, which has one thread for everything): the bytes are those of
+// EncodeGifAnimation, however the work is cut. The options' Progress is not called; the caller
+// asks PointsDone instead. The recording and the picture must stay as they are, and alive, until
+// Finish; dropping the encoder before then gives up.
+class GifAnimationEncoder {
+  public:
+    GifAnimationEncoder(const DrawingRecorder& recording, const Raster& finished,
+                        const AnimationOptions& options);
+    ~GifAnimationEncoder();
+    GifAnimationEncoder(const GifAnimationEncoder&) = delete;
+    GifAnimationEncoder& operator=(const GifAnimationEncoder&) = delete;
+
+    // Encodes whole frames until at least `points` more of the recorded points are in the file
+    // (one frame at the least), or all of them.
+    void Encode(std::size_t points);
+    std::size_t PointsDone() const;
+    std::size_t PointCount() const;  // the recorded points the animation plays
+    // Encodes what is left and gives the whole file; once only.
+    Bytes Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // Encodes the animation and writes it to path as every picture is written: whole, or not at all.
 void SaveAnimation(const DrawingRecorder& recording, const Raster& finished,

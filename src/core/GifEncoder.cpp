@@ -355,68 +355,121 @@ class FrameSequence {
 
 }  // namespace
 
-Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finished,
-                         const AnimationOptions& options) {
-    const int width = finished.Width(), height = finished.Height();
-    const std::size_t pixelCount = std::size_t(width) * height;
-    const bool started = recording.Started() && recording.StartPicture().Width() == width &&
-                         recording.StartPicture().Height() == height;
-    const Raster& first = started ? recording.StartPicture() : finished;
-    const std::size_t pointCount = started ? recording.PointCount() : 0;
+// Everything an encoding holds between its parts. It stays where it is made: the frame sequence
+// refers to the palette and to the file.
+struct GifAnimationEncoder::State {
+    State(const DrawingRecorder& recording, const Raster& finished, const AnimationOptions& options)
+        : recording(recording),
+          finished(finished),
+          width(finished.Width()),
+          height(finished.Height()),
+          pixelCount(std::size_t(width) * height),
+          started(recording.Started() && recording.StartPicture().Width() == width &&
+                  recording.StartPicture().Height() == height),
+          pointCount(started ? recording.PointCount() : 0),
+          frameEvery(options.FrameEvery),
+          holdLastMs(options.HoldLastMs) {
+        // Every colour is numbered before the palette is written: the first picture's as the
+        // screen shows them, the points' and the finished picture's.
+        const Raster& first = started ? recording.StartPicture() : finished;
+        shown.resize(pixelCount);
+        for (std::size_t p = 0; p < pixelCount; ++p) shown[p] = palette.IndexOf(first.Bits()[p]);
+        if (started)
+            for (const DrawingRecorder::ColourRun& run : recording.ColourRuns())
+                palette.IndexOf(Raster::WordOf(run.Colour));
+        for (std::size_t p = 0; p < pixelCount; ++p) palette.IndexOf(finished.Bits()[p]);
+        transparent = palette.Transparent();
 
-    // Every colour is numbered before the palette is written: the first picture's as the screen
-    // shows them, the points' and the finished picture's.
-    Palette palette;
-    std::vector<GifPixelType> shown(pixelCount);
-    for (std::size_t p = 0; p < pixelCount; ++p) shown[p] = palette.IndexOf(first.Bits()[p]);
-    if (started)
-        for (const DrawingRecorder::ColourRun& run : recording.ColourRuns())
-            palette.IndexOf(Raster::WordOf(run.Colour));
-    for (std::size_t p = 0; p < pixelCount; ++p) palette.IndexOf(finished.Bits()[p]);
-    const GifPixelType transparent = palette.Transparent();
+        file.PutScreen(width, height, palette, true);
+        const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
+        delayCs = std::max(2, (100 + fps / 2) / fps);
+        frames.emplace(file, width, height, palette, delayCs);
+        frames->Add(Frame{{0, 0, width, height}, shown, false});
+    }
 
-    GifWriter file;
-    file.PutScreen(width, height, palette, true);
-    const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
-    const int delayCs = std::max(2, (100 + fps / 2) / fps);
-    FrameSequence frames(file, width, height, palette, delayCs);
-    frames.Add(Frame{{0, 0, width, height}, shown, false});
-
-    // Frames end where the colour changes, or every FrameEvery points.
-    std::vector<std::size_t> changed;
-    const auto& runs = recording.ColourRuns();
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < pointCount;) {
-        while (run + 1 < runs.size() && runs[run + 1].First <= i) ++run;
+    // The next frame of points: up to where the colour changes, or FrameEvery points.
+    void EncodeFrame() {
+        const auto& runs = recording.ColourRuns();
+        while (run + 1 < runs.size() && runs[run + 1].First <= next) ++run;
         std::size_t end = run + 1 < runs.size() ? runs[run + 1].First : pointCount;
-        if (options.FrameEvery > 0)
-            end = std::min(pointCount, i + static_cast<std::size_t>(options.FrameEvery));
+        if (frameEvery > 0) end = std::min(pointCount, next + static_cast<std::size_t>(frameEvery));
         changed.clear();
-        for (; i < end; ++i) {
-            while (run + 1 < runs.size() && runs[run + 1].First <= i) ++run;
-            const std::size_t p = recording.Position(i);
+        for (; next < end; ++next) {
+            while (run + 1 < runs.size() && runs[run + 1].First <= next) ++run;
+            const std::size_t p = recording.Position(next);
             if (p >= pixelCount) continue;
             const GifPixelType index = palette.IndexOf(Raster::WordOf(runs[run].Colour));
             if (shown[p] == index) continue;
             shown[p] = index;
             changed.push_back(p);
         }
-        frames.Add(ChangedFrame(changed, shown, width, transparent));
-        if (options.Progress && !options.Progress(i, pointCount)) throw EAbort();
+        frames->Add(ChangedFrame(changed, shown, width, transparent));
     }
 
-    // Whatever the recording did not hold: points past its limit, or a picture changed since.
-    changed.clear();
-    for (std::size_t p = 0; p < pixelCount; ++p) {
-        const GifPixelType index = palette.IndexOf(finished.Bits()[p]);
-        if (shown[p] == index) continue;
-        shown[p] = index;
-        changed.push_back(p);
+    Bytes Finish() {
+        // Whatever the recording did not hold: points past its limit, or a picture changed
+        // since.
+        changed.clear();
+        for (std::size_t p = 0; p < pixelCount; ++p) {
+            const GifPixelType index = palette.IndexOf(finished.Bits()[p]);
+            if (shown[p] == index) continue;
+            shown[p] = index;
+            changed.push_back(p);
+        }
+        if (!changed.empty()) frames->Add(ChangedFrame(changed, shown, width, transparent));
+        frames->Finish(std::max(delayCs, holdLastMs / 10));
+        return file.Finish();
     }
-    if (!changed.empty()) frames.Add(ChangedFrame(changed, shown, width, transparent));
 
-    frames.Finish(std::max(delayCs, options.HoldLastMs / 10));
-    return file.Finish();
+    const DrawingRecorder& recording;
+    const Raster& finished;
+    const int width, height;
+    const std::size_t pixelCount;
+    const bool started;
+    const std::size_t pointCount;
+    const std::int32_t frameEvery, holdLastMs;
+    Palette palette;
+    std::vector<GifPixelType> shown;
+    GifPixelType transparent = 0;
+    GifWriter file;
+    int delayCs = 0;
+    std::optional<FrameSequence> frames;
+    std::vector<std::size_t> changed;
+    std::size_t next = 0;  // the first point not yet in a frame
+    std::size_t run = 0;   // the colour run that point is in
+};
+
+GifAnimationEncoder::GifAnimationEncoder(const DrawingRecorder& recording, const Raster& finished,
+                                         const AnimationOptions& options)
+    : state_(std::make_unique<State>(recording, finished, options)) {}
+
+GifAnimationEncoder::~GifAnimationEncoder() = default;
+
+void GifAnimationEncoder::Encode(std::size_t points) {
+    State& s = *state_;
+    const std::size_t left = s.pointCount - s.next;
+    const std::size_t until =
+        s.next + std::clamp<std::size_t>(points, 1, std::max<std::size_t>(left, 1));
+    while (s.next < s.pointCount && s.next < until) s.EncodeFrame();
+}
+
+std::size_t GifAnimationEncoder::PointsDone() const { return state_->next; }
+std::size_t GifAnimationEncoder::PointCount() const { return state_->pointCount; }
+
+Bytes GifAnimationEncoder::Finish() {
+    Encode(state_->pointCount);
+    return state_->Finish();
+}
+
+Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finished,
+                         const AnimationOptions& options) {
+    GifAnimationEncoder encoder(recording, finished, options);
+    while (encoder.PointsDone() < encoder.PointCount()) {
+        encoder.Encode(1);  // one frame
+        if (options.Progress && !options.Progress(encoder.PointsDone(), encoder.PointCount()))
+            throw EAbort();
+    }
+    return encoder.Finish();
 }
 
 void SaveAnimation(const DrawingRecorder& recording, const Raster& finished,

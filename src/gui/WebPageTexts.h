@@ -5,7 +5,9 @@
 // The words that only the web page (web/) shows. The page takes all its words from this folder's
 // translation file when it is put together, the windows' and these alike, so that one file holds
 // every text of both; they are listed here because lupdate, which keeps that file in step with
-// this folder's sources, would otherwise drop them. The windows use none of them.
+// this folder's sources, would otherwise drop them. The windows use none of them. The page also
+// shows kelvane-render dla's measure line, whose texts lupdate takes from where the renderer
+// words them (src/render/ClusterReport.cpp).
 namespace kelvane::gui::web_page {
 
 inline constexpr const char* texts[] = {
@@ -20,16 +22,11 @@ inline constexpr const char* texts[] = {
     // The pictures download in the type chosen here; dialogs and messages close with Close.
     QT_TRANSLATE_NOOP("WebPage", "File type"),
     QT_TRANSLATE_NOOP("WebPage", "Close"),
-    // kelvane-render dla's measure line (src/render/ClusterReport.cpp), word for word.
-    QT_TRANSLATE_NOOP("WebPage",
-                      "dla: radius of gyration %1, fractal dimension %2 (mass within r at %3 "
-                      "radii from %4 to %5)"),
-    QT_TRANSLATE_NOOP("WebPage",
-                      "dla: radius of gyration %1, fractal dimension: too few to measure (%2 "
-                      "particles, %3 needed)"),
-    QT_TRANSLATE_NOOP("WebPage",
-                      "dla: radius of gyration %1, fractal dimension: too small to measure (no "
-                      "particle farther than %2 from the seed)"),
+    // What failed where the windows have no such failure: a chosen file the browser could not
+    // read (its name, the browser's reason), and the page's own code or the browser during a run
+    // (the reason).
+    QT_TRANSLATE_NOOP("WebPage", "The file %1 could not be read: %2"),
+    QT_TRANSLATE_NOOP("WebPage", "The page failed: %1"),
 };
 
 }  // namespace kelvane::gui::web_page

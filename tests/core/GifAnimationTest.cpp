@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -360,6 +362,51 @@ TEST_F(GifAnimationTest, ALongSelfCrossingCurveKeepsEveryFrameInOrder) {
     // 99 points, 199 blocks of 100 and one of 1 after the first frame.
     EXPECT_EQ(gif.frames.size(), 1u + 201u);
     ExpectFramesFollowThePoints(recorder, xy.Canvas(), gif, 0);
+}
+
+// The page encodes a part at a time between frames: however the parts are cut, the file is the
+// one encoded at once, each part ends on a frame's end, and a part encodes at least one frame.
+TEST_F(GifAnimationTest, EncodedAPartAtATimeTheFileIsTheSame) {
+    DlaRun(host, vars).Run();
+    ASSERT_EQ(recorder.PointCount(), 350u);
+    const std::vector<DrawnPoint> points = PointsOf(recorder);
+    for (const int every : {0, 3}) {
+        AnimationOptions options;
+        options.FrameEvery = every;
+        const Bytes whole = EncodeGifAnimation(recorder, host.Canvas(), options);
+        const std::vector<std::size_t> ends = BlockEnds(points, every);
+        for (const std::size_t part :
+             {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{350},
+              std::numeric_limits<std::size_t>::max()}) {
+            SCOPED_TRACE(::testing::Message() << "every " << every << ", parts of " << part);
+            GifAnimationEncoder encoder(recorder, host.Canvas(), options);
+            EXPECT_EQ(encoder.PointCount(), 350u);
+            EXPECT_EQ(encoder.PointsDone(), 0u);
+            std::vector<std::size_t> partEnds;
+            while (encoder.PointsDone() < encoder.PointCount()) {
+                const std::size_t before = encoder.PointsDone();
+                encoder.Encode(part);
+                partEnds.push_back(encoder.PointsDone());
+                // At least the part asked for, in whole frames: only the frame that reached it.
+                EXPECT_GT(encoder.PointsDone(), before);
+                const auto end = std::find(ends.begin(), ends.end(), encoder.PointsDone());
+                ASSERT_NE(end, ends.end()) << encoder.PointsDone() << " is no frame's end";
+                if (encoder.PointsDone() < encoder.PointCount()) {
+                    EXPECT_GE(encoder.PointsDone(), before + part);
+                }
+                if (end != ends.begin()) {
+                    EXPECT_LT(*(end - 1), before + std::max<std::size_t>(part, 1));
+                }
+            }
+            if (part <= 1) {
+                EXPECT_EQ(partEnds, ends) << "a frame a part";
+            }
+            EXPECT_TRUE(encoder.Finish() == whole) << "the bytes differ";
+        }
+    }
+    // Finish alone encodes everything too.
+    GifAnimationEncoder encoder(recorder, host.Canvas(), {});
+    EXPECT_TRUE(encoder.Finish() == EncodeGifAnimation(recorder, host.Canvas(), {}));
 }
 
 TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {

@@ -52,13 +52,39 @@ export async function loadCore(events) {
       for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_measure_argument", i)));
       return { text, args };
     },
-    keyPasses: (countField, code) => direct("kelvane_key_passes", countField ? 1 : 0, code) !== 0,
+    // Whether a typed character (a code point) passes the field's filter.
+    keyPasses: (countField, codePoint) =>
+      direct("kelvane_key_passes", countField ? 1 : 0, codePoint) !== 0,
+    withArguments: (text, args) => {
+      for (const argument of args) withText(argument, (address) => direct("kelvane_add_argument", address));
+      return withText(text, (address) => module.UTF8ToString(direct("kelvane_with_arguments", address)));
+    },
     // The file's bytes, copied out of the core's memory, or the failure.
     save: (format) => {
       const address = direct("kelvane_save", format);
       if (!address) return { error: errorOf(0) };
       const size = direct("kelvane_saved_size");
       return { bytes: module.HEAPU8.slice(address, address + size) };
+    },
+    // The GIF animation a part at a time, so that the page answers between the parts: start
+    // (the failure, or null), then encode(points) until it tells all the recorded points done
+    // (null on a failure, then asked for with failure()), then finish() for the file as save()
+    // gives it; cancel() gives up.
+    animation: {
+      start: () => errorOf(direct("kelvane_animation_start")),
+      total: () => direct("kelvane_animation_total"),
+      encode: (points) => {
+        const done = direct("kelvane_animation_encode", points);
+        return done < 0 ? null : done;
+      },
+      failure: () => errorOf(0),
+      finish: () => {
+        const address = direct("kelvane_animation_finish");
+        if (!address) return { error: errorOf(0) };
+        const size = direct("kelvane_saved_size");
+        return { bytes: module.HEAPU8.slice(address, address + size) };
+      },
+      cancel: () => direct("kelvane_animation_cancel"),
     },
     // The data to plot, a file in the core's file system, which the core reads a little at a
     // time. One at a time: a new one replaces the last. The bytes are handed over, not copied

@@ -5,14 +5,24 @@
 const dlaKeys = ["seed", "particles", "edge", "steps", "xgain", "ygain", "speed"];
 const xyKeys = ["origin", "xgain", "ygain", "speed"];
 
+// A word of the address as it was meant, or as it stands where it is no valid escape (a lone
+// "%", half a character): the field then holds that text and meets the rules as a typed one.
+function linkText(word) {
+  try {
+    return decodeURIComponent(word);
+  } catch {
+    return word;
+  }
+}
+
 export function readLink(hash, search) {
   const link = { task: null, values: {}, plain: false, run: false, lang: null };
   const words = (hash.replace(/^#/, "") + "&" + search.replace(/^\?/, "")).split("&");
   for (const word of words) {
     if (!word) continue;
     const equals = word.indexOf("=");
-    const key = decodeURIComponent(equals < 0 ? word : word.slice(0, equals));
-    const value = equals < 0 ? null : decodeURIComponent(word.slice(equals + 1).replace(/\+/g, " "));
+    const key = linkText(equals < 0 ? word : word.slice(0, equals));
+    const value = equals < 0 ? null : linkText(word.slice(equals + 1).replace(/\+/g, " "));
     if ((key === "dla" || key === "xy") && value === null) link.task = key;
     else if (key === "plain") link.plain = value === null || value === "1";
     else if (key === "run") link.run = true;

@@ -1,8 +1,8 @@
 // The page: wires the controls to the core, as the main window does. The core does every rule,
 // reading and drawing; the page only shows and asks.
-import { language, setLanguage, tr, textIn, applyTexts } from "./texts.js";
+import { language, setLanguage, tr, textIn, applyTexts, useArguments } from "./texts.js";
 import { readLink, writeLink } from "./link.js";
-import { Field, loadCore } from "./core.js";
+import { Field, SaveFormat, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
 
 const $ = (selector) => document.querySelector(selector);
@@ -22,29 +22,56 @@ let lastSeed = null;
 let dataName = "";    // the data's name in the core's file system
 let dataFrom = null;  // "file" or "text": whichever was given last
 let running = false;
+let saving = false;     // a GIF animation being encoded: no run may change the recording
 let pictureShown = false;
+let runFailure = null;  // what failed in the page's own code during the run, for its alert
+let startedFrom = null; // the button a run was started with, which the focus goes back to
+
+// What the core calls during a run must not throw into it: a failure there (a canvas that
+// refuses the pixels, an address the browser will not change) would leave the run paused for
+// good and the page locked. It stops the run instead, whose end says what failed.
+function failed(error) {
+  if (running) {
+    runFailure ??= error;
+    core.stop();
+  } else {
+    showFailure(error);
+  }
+}
+const guarded = (body) => (...args) => {
+  try {
+    body(...args);
+  } catch (error) {
+    failed(error);
+  }
+};
 
 const core = await loadCore({
-  onPixels: (rgba, x, y, width, height) => plot.put(rgba, x, y, width, height),
-  onRunControls: (enabled) => setRunControls(enabled),
-  onCaption: (dla) => {
+  onPixels: guarded((rgba, x, y, width, height) => plot.put(rgba, x, y, width, height)),
+  onRunControls: guarded((enabled) => setRunControls(enabled)),
+  onCaption: guarded((dla) => {
     shown.caption = dla ? "WindowRunHost|DLA Demo" : "WindowRunHost|XY Plot";
-    if (!dla) shown.plotName = ["WindowRunHost|XY plot of %1", dataName];
+    // The seed names the cluster on the plot; an XY plot has none.
+    if (!dla) {
+      shown.plotName = ["WindowRunHost|XY plot of %1", dataName];
+      shown.seed = null;
+    }
     showWords();
-  },
-  onFieldText: (field, text) => {
+  }),
+  onFieldText: guarded((field, text) => {
     const input = fieldInputs.find((each) => Number(each.dataset.field) === field);
     if (input) input.value = text;
     followInAddress();
-  },
-  onSeed: (seed) => {
+  }),
+  onSeed: guarded((seed) => {
     lastSeed = seed;
     shown.seed = seed;
     shown.plotName = ["WindowRunHost|DLA cluster, %1 particles, seed %2", $("#particles").value.trim(), seed];
     showWords();
     followInAddress();
-  },
+  }),
 });
+useArguments(core.withArguments);
 
 function showWords() {
   applyTexts();
@@ -97,11 +124,23 @@ function aboutLines() {
 
 function setRunControls(enabled) {
   running = !enabled;
-  for (const button of document.querySelectorAll("button.run")) button.disabled = !enabled;
-  fileInput.disabled = !enabled;
-  $("#save").disabled = !enabled || !pictureShown;
+  // A run started from the keyboard: its button is about to be disabled, which would drop the
+  // focus to the page; it goes to the same task's Stop, and back when the run ends.
+  const pressed = document.activeElement;
+  if (!enabled && pressed?.matches("button.run")) {
+    startedFrom = pressed;
+    pressed.closest("fieldset").querySelector("button.stop")?.focus();
+  }
+  for (const button of document.querySelectorAll("button.run")) button.disabled = !enabled || saving;
+  fileInput.disabled = !enabled || saving;
+  $("#save").disabled = !enabled || saving || !pictureShown;
   canvas.setAttribute("aria-busy", String(!enabled));
   if (!enabled) pictureShown = true;
+  if (enabled && startedFrom) {
+    const stop = startedFrom.closest("fieldset").querySelector("button.stop");
+    if (document.activeElement === stop || document.activeElement === document.body) startedFrom.focus();
+    startedFrom = null;
+  }
 }
 
 // An error as the windows show it, in an alert; the page goes on.
@@ -110,11 +149,21 @@ function showError(error) {
   let message = error.args[0] ?? "";
   if (error.id === 1) message = tr("RunMessage|Data file %1, line %2: '%3' is not a number.", ...error.args);
   if (error.id === 2) message = tr("RunMessage|The edge must be at least 2; '%1' is too small.", ...error.args);
+  showAlert(core.displayText(message));
+}
+
+// A failure of the page's own code or of the browser, in an alert: the page goes on.
+function showFailure(error) {
+  showAlert(tr("WebPage|The page failed: %1", describe(error)));
+}
+const describe = (error) => (error instanceof Error ? `${error.name}: ${error.message}` : String(error));
+
+function showAlert(message) {
   const alert = document.createElement("div");
   alert.setAttribute("role", "alert");
   alert.className = "alert";
   const text = document.createElement("span");
-  text.textContent = core.displayText(message);
+  text.textContent = message;
   const close = document.createElement("button");
   close.type = "button";
   close.textContent = "×";
@@ -132,7 +181,34 @@ function sendFields() {
 
 const originValue = () => document.querySelector("input[name=origin]:checked").value;
 
+// The address follows the fields at once, but a browser refuses too many changes in a short time
+// (Firefox throws after about a hundred in ten seconds): past a budget of changes in that time,
+// the last one waits for the budget to free. One the browser refuses all the same is said, and
+// the page goes on.
+const addressWindowMs = 10000;
+const addressBudget = 50;
+const addressChanges = [];  // when the address changed, within the last window
+let addressTimer = null;
+
 function followInAddress() {
+  if (addressTimer !== null) return;  // the waiting change takes the fields as they are then
+  const now = performance.now();
+  while (addressChanges.length && addressChanges[0] <= now - addressWindowMs) addressChanges.shift();
+  if (addressChanges.length >= addressBudget) {
+    addressTimer = setTimeout(() => {
+      addressTimer = null;
+      followInAddress();
+    }, addressChanges[0] + addressWindowMs - now);
+    return;
+  }
+  try {
+    writeAddress();
+  } catch (error) {
+    failed(error);
+  }
+}
+
+function writeAddress() {
   const values = {
     seed: lastSeed ?? linkSeed ?? undefined,
     particles: $("#particles").value, edge: $("#edge").value, steps: $("#steps").value,
@@ -140,7 +216,9 @@ function followInAddress() {
     origin: originValue(),
   };
   const hash = writeLink({ task, values, plain: $("#plain").checked, lang: language });
-  if (location.hash !== hash) history.replaceState(null, "", hash);
+  if (location.hash === hash) return;
+  addressChanges.push(performance.now());
+  history.replaceState(null, "", hash);
 }
 
 // Counts the runs that ended, however: what a test or a script waits for.
@@ -148,8 +226,32 @@ function runEnded() {
   document.body.dataset.runsEnded = String(Number(document.body.dataset.runsEnded ?? 0) + 1);
 }
 
+// A run and what follows it. Whatever fails, in the core or in the page, the run ends, the
+// controls unlock and an alert says what failed.
+async function run(start, after) {
+  runFailure = null;
+  let error = null;
+  try {
+    error = await start();
+  } catch (thrown) {
+    runFailure ??= thrown;
+  }
+  if (running) setRunControls(true);
+  try {
+    showError(error);
+    after(error);
+    showWords();
+  } catch (thrown) {
+    runFailure ??= thrown;
+  }
+  followInAddress();
+  if (runFailure) showFailure(runFailure);
+  runFailure = null;
+  runEnded();
+}
+
 async function growCluster() {
-  if (running) return;
+  if (running || saving) return;
   task = "dla";
   $("#alerts").replaceChildren();
   shown.measure = null;
@@ -157,16 +259,13 @@ async function growCluster() {
   sendFields();
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
-  const error = await core.runDla(seed);
-  showError(error);
-  shown.measure = error ? null : core.measureWords();
-  showWords();
-  followInAddress();
-  runEnded();
+  await run(() => core.runDla(seed), (error) => {
+    shown.measure = error || runFailure ? null : core.measureWords();
+  });
 }
 
 async function plotData() {
-  if (running) return;
+  if (running || saving) return;
   task = "xy";
   $("#alerts").replaceChildren();
   shown.measure = null;
@@ -181,32 +280,43 @@ async function plotData() {
     return;
   }
   sendFields();
-  showError(await core.runXY());
-  followInAddress();
-  runEnded();
+  await run(() => core.runXY(), () => {});
 }
 
+// Takes the chosen file as the data; false when it could not be read, which an alert naming the
+// file says, the data before kept. A file is read whole before the one before goes, since a read
+// can fail (a file larger than the browser reads, about 2 GB, or one gone meanwhile).
 async function takeFile() {
   const file = fileInput.files[0];
-  if (!file) return;
+  if (!file) return false;
   // A name with no folder in it, as the file system takes it.
   const name = file.name.replace(/\//g, "_") || "data";
-  // The file before goes first, so that two large files are never held at once.
-  core.dropData();
-  dataName = "";
-  core.putData(name, new Uint8Array(await file.arrayBuffer()));
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    showAlert(tr("WebPage|The file %1 could not be read: %2", file.name, describe(error)));
+    return false;
+  }
+  core.putData(name, bytes);
   dataName = name;
   dataFrom = "file";
   core.setField(Field.DataPath, dataName);
+  return true;
 }
 
 function download() {
-  if (running || !pictureShown) return;
+  if (running || saving || !pictureShown) return;
   const format = Number($("#save-type").value);
+  if (format === SaveFormat.Gif) return saveAnimation();
   const result = core.save(format);
   if (result.error) return showError(result.error);
+  handOver(result.bytes, format);
+}
+
+function handOver(bytes, format) {
   const link = document.createElement("a");
-  link.href = URL.createObjectURL(new Blob([result.bytes]));
+  link.href = URL.createObjectURL(new Blob([bytes]));
   link.download = "kelvane." + suffixes[format];
   document.body.append(link);
   link.click();
@@ -214,13 +324,55 @@ function download() {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+// The recorded points the animation encodes between two frames of the page: a long run's
+// animation (a million XY points) takes seconds, during which the page answers, shows the
+// progress and can cancel. A part of this size takes about a frame's time on a laptop.
+const animationPart = 5000;
+let animationCancelled = false;
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+
+async function saveAnimation() {
+  saving = true;
+  animationCancelled = false;
+  setRunControls(true);  // disables the runs and Save while saving
+  const progress = $("#save-progress");
+  progress.value = 0;
+  $("#saving").hidden = false;
+  $("#save-cancel").focus();
+  try {
+    const failure = core.animation.start();
+    if (failure) return showError(failure);
+    const total = core.animation.total();
+    for (let done = 0; done < total;) {
+      done = core.animation.encode(animationPart);
+      if (done === null) return showError(core.animation.failure());
+      progress.value = total ? done / total : 1;
+      await nextFrame();
+      if (animationCancelled) return core.animation.cancel();
+    }
+    const result = core.animation.finish();
+    if (result.error) return showError(result.error);
+    handOver(result.bytes, SaveFormat.Gif);
+  } catch (error) {
+    core.animation.cancel();
+    showFailure(error);
+  } finally {
+    saving = false;
+    $("#saving").hidden = true;
+    setRunControls(true);
+    $("#save").focus();
+    document.body.dataset.savesEnded = String(Number(document.body.dataset.savesEnded ?? 0) + 1);
+  }
+}
+
 // The fields go to the core as they are typed: a gain changed during a run takes at the next
 // point, as in the windows. The key filters are the windows' own.
 for (const input of fieldInputs) {
   input.addEventListener("beforeinput", (event) => {
     if (event.inputType !== "insertText" || !event.data) return;
+    // Each whole character, a code point: one outside ASCII is refused, as in the windows.
     for (const character of event.data) {
-      if (!core.keyPasses(input.dataset.keys === "count", character.charCodeAt(0))) {
+      if (!core.keyPasses(input.dataset.keys === "count", character.codePointAt(0))) {
         event.preventDefault();
         return;
       }
@@ -239,18 +391,25 @@ for (const control of document.querySelectorAll("input[name=origin], #plain")) {
 }
 $("#xy-task").addEventListener("focusin", () => { if (!running) { task = "xy"; followInAddress(); } });
 $("#dla-task").addEventListener("focusin", () => { if (!running) { task = "dla"; followInAddress(); } });
-fileInput.addEventListener("change", () => takeFile().then(() => { if (dataName) plotData(); }));
+fileInput.addEventListener("change", () => takeFile().then((taken) => { if (taken) plotData(); }));
 dataText.addEventListener("input", () => { dataFrom = "text"; });
 $("#plot").addEventListener("click", plotData);
 $("#demo").addEventListener("click", growCluster);
 for (const button of document.querySelectorAll("button.stop")) button.addEventListener("click", () => core.stop());
 $("#save").addEventListener("click", download);
+$("#save-cancel").addEventListener("click", () => { animationCancelled = true; });
 $("#help").addEventListener("click", () => $("#about").showModal());
-document.addEventListener("keydown", (event) => { if (event.key === "Escape" && running) core.stop(); });
+// Escape stops a run, as in the windows; in a dialog it closes the dialog alone.
+document.addEventListener("keydown", (event) => {
+  if (event.key !== "Escape") return;
+  if (document.querySelector("dialog[open]")) return;
+  if (saving) animationCancelled = true;
+  else if (running) core.stop();
+});
 document.body.addEventListener("dragover", (event) => event.preventDefault());
 document.body.addEventListener("drop", (event) => {
   event.preventDefault();
-  if (running || !event.dataTransfer.files.length) return;
+  if (running || saving || !event.dataTransfer.files.length) return;
   fileInput.files = event.dataTransfer.files;
   fileInput.dispatchEvent(new Event("change"));
 });

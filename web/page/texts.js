@@ -8,8 +8,16 @@ export function setLanguage(code) {
   document.documentElement.lang = language === "en" ? "en" : "zh-CN";
 }
 
+// The core's replacement of %1, %2 … (the renderer's lines use the same), set once the core is
+// loaded; a text with no arguments needs none.
+let fillArguments = null;
+export function useArguments(fill) {
+  fillArguments = fill;
+}
+
 // The text of "context|source" in the page's language, %1, %2 … replaced in one pass, so that an
-// argument holding "%2" stays as it is. Accelerator marks and the form's spacing go.
+// argument holding "%2" stays as it is. Accelerator marks and the form's spacing go, from the
+// text before the arguments go in: a file's name keeps its "&".
 export function tr(key, ...args) {
   return textIn(language, key, ...args);
 }
@@ -19,8 +27,9 @@ export function textIn(code, key, ...args) {
   const source = key.slice(key.indexOf("|") + 1);
   let text = source;
   if (code === "zh") text = pageTexts[key] ?? source;
-  text = text.replace(/%(\d)/g, (mark, n) => (n - 1 < args.length ? String(args[n - 1]) : mark));
-  return text.replace(/\(&.\)|&(?=\S)/g, "").trim();
+  text = text.replace(/\(&.\)|&(?=\S)/g, "");
+  if (args.length) text = fillArguments(text, args.map(String));
+  return text.trim();
 }
 
 export function applyTexts() {

@@ -475,13 +475,328 @@ class PageTest(unittest.TestCase):
         self.element("#help").click()
         self.assertTrue(self.element("#about").is_displayed())
         import json
-        schemes = set()
+        # Chromium's performance log (CDP): every request the page made. The only file it may
+        # ask for is itself; anything else is inline (data:, blob:) or nothing (about:).
+        urls = set()
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
             if message["method"] == "Network.requestWillBeSent":
-                schemes.add(message["params"]["request"]["url"].split(":", 1)[0])
-        self.assertTrue(schemes, "no request seen at all: the log is not working")
-        self.assertLessEqual(schemes, {"file", "data", "blob", "about"})
+                urls.add(message["params"]["request"]["url"].split("#", 1)[0])
+        self.assertTrue(urls, "no request seen at all: the log is not working")
+        self.assertIn(PAGE.as_uri(), urls)
+        others = {url for url in urls - {PAGE.as_uri()}
+                  if url.split(":", 1)[0] not in {"data", "blob", "about"}}
+        self.assertEqual(others, set())
+
+    def test_a_link_with_a_bad_escape_opens_the_page_and_keeps_the_text(self):
+        # A word of the address that is no valid escape (a lone %, half a character) goes into
+        # its field as written; the page opens worded, and the field's rules answer at the run.
+        cases = [  # fragment, particles field, alert after Demo
+            ("#dla&particles=%&speed=1000", "%", "'%' is not a valid integer value."),
+            ("#dla&particles=%E4%B8&speed=1000", "%E4%B8",
+             "'%E4%B8' is not a valid integer value."),
+            ("#dla&particles=%31%32x&speed=1000", "12x", "'12x' is not a valid integer value."),
+            ("#dla&%zz=1&particles=30&seed=1&speed=1000", "30", None),
+        ]
+        for fragment, value, alert in cases:
+            with self.subTest(fragment=fragment):
+                self.open(fragment)
+                self.assertEqual(self.element("#demo").text, "演示")
+                self.assertEqual(self.element("#particles").get_attribute("value"), value)
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertEqual(self.alerts(), [alert] if alert else [])
+
+    def test_a_failure_during_a_run_ends_it_and_says_so(self):
+        # The browser refusing to change the address (Firefox does after too many changes) and
+        # the canvas refusing the pixels, both thrown in the middle of a run.
+        cases = [  # what fails, the error it throws, the reason the alert gives
+            ("history", "replaceState", "new DOMException('injected refusal', 'SecurityError')",
+             "SecurityError: injected refusal"),
+            ("CanvasRenderingContext2D.prototype", "putImageData",
+             "new Error('injected drawing failure')", "Error: injected drawing failure"),
+        ]
+        for owner, name, error, reason in cases:
+            for button in ("#demo", "#plot"):
+                with self.subTest(reason=reason, button=button):
+                    # At this speed the run sets the speed field to 1000, as the windows'
+                    # rule does, which the address then follows during the run.
+                    self.open("#dla&seed=1&particles=2000&speed=100000")
+                    pasted = "".join(f"{i / 100:.2f} {i / 200:.3f}\n" for i in range(50))
+                    self.element("#data-text").send_keys(pasted)
+                    self.driver.execute_script(f"""
+                        const real = {owner}.{name};
+                        window.restore = () => {{ {owner}.{name} = real; }};
+                        {owner}.{name} = () => {{ throw {error}; }};""")
+                    self.element(button).click()
+                    self.wait_for_runs(1)
+                    self.assertEqual(self.alerts(), [f"页面出错：{reason}"])
+                    self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "false")
+                    self.assertFalse(self.element("#demo").get_attribute("disabled"))
+                    self.assertFalse(self.element("#plot").get_attribute("disabled"))
+                    # The run stopped at the failure: the picture (saved, since the canvas may
+                    # be what failed) is not the finished one.
+                    self.driver.execute_script(
+                        "document.querySelector('#save-type').value = '1';")
+                    self.element("#save").click()
+                    saved = self.downloads / "kelvane.bmp"
+                    WebDriverWait(self.driver, HUNG).until(lambda d: saved.exists())
+                    if button == "#demo":
+                        full, _ = self.render_bmp("dla", "--seed", "1", "--particles", "2000",
+                                                  "--xgain", "100", "--ygain", "100")
+                    else:
+                        full, _ = self.render_bmp("xy", str(self.data_file("pasted.txt", pasted)))
+                    self.assertTrue(bmp_pixels(saved.read_bytes()) != full,
+                                    "the run drew on to its end")
+                    saved.unlink()
+                    # The page goes on: Stop answers the next run, which would not end without.
+                    self.driver.execute_script("window.restore()")
+                    self.type_into("#speed", "1")
+                    self.element("#demo").click()
+                    WebDriverWait(self.driver, HUNG).until(
+                        lambda d: self.element("canvas").get_attribute("aria-busy") == "true")
+                    self.element("#dla-task .stop").click()
+                    self.wait_for_runs(2)
+
+    def test_the_address_follows_the_fields_within_the_browsers_budget(self):
+        # A flood of changes to the fields: the address changes no more than its budget in ten
+        # seconds, and then takes the fields' last values.
+        self.open("#dla")
+        changes = self.driver.execute_script("""
+            const real = history.replaceState.bind(history);
+            window.addressChanges = 0;
+            history.replaceState = (...args) => { ++window.addressChanges; real(...args); };
+            const field = document.querySelector('#edge');
+            for (let i = 100; i < 400; ++i) {
+              field.value = String(i);
+              field.dispatchEvent(new Event('input'));
+            }
+            return window.addressChanges;""")
+        self.assertLessEqual(changes, 50)
+        self.assertGreater(changes, 0)
+        WebDriverWait(self.driver, HUNG).until(lambda d: "edge=399" in d.current_url)
+        self.assertLessEqual(self.driver.execute_script("return window.addressChanges"), 51)
+
+    def test_a_file_the_browser_cannot_read_keeps_the_data_before(self):
+        # The alert names the file that failed, not the one before, whose data stays to plot.
+        bad = self.data_file("earlier.txt", "1 2\n3 x7\n")
+        large = self.data_file("large.txt", "1 1\n")
+        self.open("#xy&speed=100000&lang=en")
+        self.element("#data-file").send_keys(str(bad))
+        self.wait_for_runs(1)
+        self.assertEqual(self.alerts(), ["Data file earlier.txt, line 2: 'x7' is not a number."])
+        self.driver.execute_script("""
+            window.realArrayBuffer = File.prototype.arrayBuffer;
+            File.prototype.arrayBuffer = () =>
+              Promise.reject(new DOMException('injected: too large', 'NotReadableError'));""")
+        self.element("#data-file").send_keys(str(large))
+        WebDriverWait(self.driver, HUNG).until(lambda d: "large.txt" in " ".join(self.alerts()))
+        self.assertEqual(self.alerts(), ["The file large.txt could not be read: "
+                                         "NotReadableError: injected: too large"])
+        self.assertEqual(self.runs_ended(), 1)
+        self.driver.execute_script("File.prototype.arrayBuffer = window.realArrayBuffer;")
+        self.element("#plot").click()
+        self.wait_for_runs(2)
+        self.assertEqual(self.alerts(), ["Data file earlier.txt, line 2: 'x7' is not a number."])
+
+    def test_saving_a_long_animation_shows_progress_and_can_cancel(self):
+        # 100000 points: the page encodes them a part at a time between its frames. Frames are
+        # held back by the test, so the save stands still where the test looks at it.
+        lines = "".join(f"{(i % 701) * 0.01 - 3.5:.2f} {(i % 503) * 0.01 - 2.5:.2f}\n"
+                        for i in range(100000))
+        path = self.data_file("long.txt", lines)
+        self.open("#xy&speed=100000")
+        self.element("#data-file").send_keys(str(path))
+        self.wait_for_runs(1)
+        target = self.downloads / "kelvane.gif"
+        self.driver.execute_script("""
+            window.heldFrames = [];
+            window.realFrame = window.requestAnimationFrame;
+            window.requestAnimationFrame = (callback) => { heldFrames.push(callback); return 0; };
+            // Every download the page starts, by name.
+            window.downloadsStarted = [];
+            const click = HTMLAnchorElement.prototype.click;
+            HTMLAnchorElement.prototype.click = function () {
+              if (this.download) downloadsStarted.push(this.download);
+              return click.call(this);
+            };
+            document.querySelector('#save-type').value = '3';""")
+        self.element("#save").click()
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.element("#saving").is_displayed())
+        progress = float(self.element("#save-progress").get_attribute("value"))
+        self.assertGreater(progress, 0)
+        self.assertLess(progress, 1)
+        # No run may change the recording meanwhile.
+        for button in ("#demo", "#plot", "#save"):
+            self.assertTrue(self.element(button).get_attribute("disabled"), button)
+        self.element("#save-cancel").click()
+        self.driver.execute_script("""
+            window.requestAnimationFrame = window.realFrame;
+            for (const callback of heldFrames.splice(0)) callback(performance.now());""")
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: d.execute_script("return document.body.dataset.savesEnded") == "1")
+        self.assertFalse(self.element("#saving").is_displayed())
+        self.assertFalse(self.element("#demo").get_attribute("disabled"))
+        self.assertEqual(self.alerts(), [])
+        downloads = "return window.downloadsStarted"
+        self.assertEqual(self.driver.execute_script(downloads), [], "the cancelled save downloaded")
+        # Saved to the end, the file is kelvane-render's.
+        self.element("#save").click()
+        WebDriverWait(self.driver, HUNG).until(lambda d: target.exists())
+        self.assertEqual(self.driver.execute_script(downloads), ["kelvane.gif"])
+        render(self.folder.name, "xy", str(path), "--animate", "long.gif")
+        self.assertTrue(target.read_bytes() == (Path(self.folder.name) / "long.gif").read_bytes(),
+                        "the animation differs")
+        self.assertEqual(sorted(p.name for p in self.downloads.iterdir()), ["kelvane.gif"])
+        target.unlink()
+
+    def test_a_typed_character_is_filtered_whole(self):
+        # A character outside ASCII is refused whole, as the windows refuse it; its low byte alone
+        # would pass (İ and ı end in the bytes of "0" and "1", 中 in "-", 𝟙's first half in "5").
+        cases = [  # field, character, passes
+            ("#particles", "5", True),
+            ("#particles", "İ", False),
+            ("#particles", "ı", False),
+            ("#particles", "\u0665", False),  # Arabic-Indic five
+            ("#speed", "-", True),
+            ("#speed", "中", False),
+            ("#speed", "\U0001d7d9", False),  # mathematical double-struck one
+            ("#xgain", "\uff12", False),  # a full-width 2
+            ("#xgain", "e", False),
+        ]
+        self.open()
+        for field, character, passes in cases:
+            with self.subTest(field=field, character=character):
+                passed = self.driver.execute_script("""
+                    const event = new InputEvent('beforeinput',
+                      { inputType: 'insertText', data: arguments[1], cancelable: true });
+                    document.querySelector(arguments[0]).dispatchEvent(event);
+                    return !event.defaultPrevented;""", field, character)
+                self.assertEqual(passed, passes)
+        # Typed for real, the refused characters leave the field as it was.
+        self.type_into("#particles", "İı5")
+        self.assertEqual(self.element("#particles").get_attribute("value"), "5")
+        self.type_into("#speed", "中")
+        self.assertEqual(self.element("#speed").get_attribute("value"), "")
+
+    def test_escape_in_the_help_dialog_closes_only_the_dialog(self):
+        self.open("#dla&seed=3&particles=2000&speed=1&run")
+        canvas = self.element("canvas")
+        WebDriverWait(self.driver, HUNG).until(lambda d: canvas.get_attribute("aria-busy") == "true")
+        self.element("#help").click()
+        self.element("#about button").send_keys("\ue00c")  # Escape
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: not d.execute_script("return document.querySelector('#about').open"))
+        # The run goes on: it draws another particle after the Escape.
+        before = self.canvas_rgb()
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.canvas_rgb() != before)
+        self.assertEqual(self.runs_ended(), 0)
+        self.assertEqual(canvas.get_attribute("aria-busy"), "true")
+        # Outside the dialog, Escape stops it.
+        self.element("#dla-task .stop").send_keys("\ue00c")
+        self.wait_for_runs(1)
+
+    def test_an_xy_plot_after_a_cluster_shows_no_seed(self):
+        self.open("#dla&seed=1&particles=100&speed=1000&run")
+        self.wait_for_runs(1)
+        self.assertEqual(self.element("#seed").text, "种子 1")
+        self.element("#data-text").send_keys("1 2\n")
+        self.element("#plot").click()
+        self.wait_for_runs(2)
+        self.assertEqual(self.element("#caption").text, "XY数据描点")
+        self.assertEqual(self.element("#seed").text, "")
+
+    def test_a_run_started_from_the_keyboard_keeps_the_focus(self):
+        # The pressed button is disabled during the run: the focus goes to its task's Stop, and
+        # back to the button when the run ends.
+        active = "return document.activeElement.id || document.activeElement.closest('fieldset').id"
+        for button, task in (("#demo", "dla-task"), ("#plot", "xy-task")):
+            with self.subTest(button=button):
+                self.open("#dla&seed=3&particles=2000&speed=1")
+                self.element("#data-text").send_keys("0.1 0.1\n" * 100)
+                self.driver.execute_script("document.querySelector(arguments[0]).focus()", button)
+                self.driver.switch_to.active_element.send_keys("\ue007")  # Enter
+                WebDriverWait(self.driver, HUNG).until(
+                    lambda d: self.element("canvas").get_attribute("aria-busy") == "true")
+                self.assertTrue(self.driver.execute_script(
+                    "return document.activeElement.matches(`#${arguments[0]} .stop`)", task))
+                self.driver.switch_to.active_element.send_keys("\ue00d")  # Space: Stop
+                self.wait_for_runs(1)
+                self.assertEqual(self.driver.execute_script(active), button[1:])
+
+    def test_a_run_at_no_delay_lets_the_browser_run_its_timers(self):
+        # Timers of the page fire while a run draws at full speed: after five of them, one
+        # presses Stop. A run that kept the browser would end only when done, all points drawn.
+        long = self.data_file("many.txt", "".join(f"{i % 97} {i % 89}\n" for i in range(300000)))
+        for task in ("dla", "xy"):
+            with self.subTest(task=task):
+                self.open(f"#{task}&particles=40000&speed=100000&xgain=1&ygain=1")
+                if task == "xy":
+                    self.driver.execute_script(
+                        "document.querySelector('#data-text').value = arguments[0];"
+                        "document.querySelector('#data-text').dispatchEvent(new Event('input'));",
+                        long.read_text())
+                self.driver.execute_script("""
+                    window.ticksInRun = 0;
+                    document.querySelector(arguments[0]).click();
+                    const canvas = document.querySelector('canvas');
+                    const timer = setInterval(() => {
+                      if (canvas.getAttribute('aria-busy') !== 'true') return clearInterval(timer);
+                      if (++window.ticksInRun === 5)
+                        document.querySelector(arguments[1] + ' .stop').click();
+                    }, 0);""", "#demo" if task == "dla" else "#plot", f"#{task}-task")
+                self.wait_for_runs(1)
+                self.assertGreaterEqual(self.driver.execute_script("return window.ticksInRun"), 5)
+
+    def test_a_second_run_measures_only_its_own_cluster(self):
+        self.open("#dla&seed=1&particles=600&xgain=1&ygain=1&speed=1000&lang=en&run")
+        self.wait_for_runs(1)
+        self.element("#demo").click()
+        self.wait_for_runs(2)
+        seed = re.fullmatch(r"Seed (\d+)", self.element("#seed").text).group(1)
+        expected, stdout = self.render_bmp("dla", "--seed", seed, "--particles", "600")
+        self.assertEqual(self.element("#measure").text, stdout.splitlines()[-1])
+        self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+
+    def test_stop_during_a_paced_wait_ends_the_wait(self):
+        # A second a point. Once a point is drawn, the page's clock stands still: the next point
+        # is never due, so the run can end only by Stop ending the wait. At most the point in
+        # hand is drawn after Stop, as in the windows.
+        self.open("#xy&speed=1")
+        self.element("#data-text").send_keys("".join(f"0.{i} 0.{i}\n" for i in range(1, 10)))
+        self.element("#plot").click()
+        canvas = self.element("canvas")
+        WebDriverWait(self.driver, HUNG).until(lambda d: canvas.get_attribute("aria-busy") == "true")
+        framed = self.canvas_rgb()
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.canvas_rgb() != framed)
+        self.driver.execute_script("""
+            window.realNow = performance.now.bind(performance);
+            const now = performance.now();
+            performance.now = () => now;""")
+        # Two of the browser's frames, so that the run is in its wait.
+        self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => done()));""")
+        before = self.canvas_rgb()
+        self.element("#xy-task .stop").click()
+        self.wait_for_runs(1)
+        after = self.canvas_rgb()
+        self.driver.execute_script("performance.now = window.realNow;")
+        drawn = sum(before[i:i + 3] != after[i:i + 3] for i in range(0, len(after), 3))
+        self.assertLessEqual(drawn, 1)
+
+    def test_a_files_name_is_shown_as_it_is(self):
+        # The words' accelerator marks (&) and argument marks (%1) are the translation's, not
+        # the file's: a name holding them is shown whole, in the plot's name and in a message.
+        for name in ("R&D %0 %1.txt", "a&&b %2%.txt"):
+            with self.subTest(name=name):
+                path = self.data_file(name, "1 2\n3 x7\n")
+                self.open("#xy&speed=100000&lang=en")
+                self.element("#data-file").send_keys(str(path))
+                self.wait_for_runs(1)
+                self.assertEqual(self.element("canvas").get_attribute("aria-label"),
+                                 f"XY plot of {name}")
+                self.assertEqual(self.alerts(), [f"Data file {name}, line 2: 'x7' is not a number."])
 
 
 if __name__ == "__main__":

@@ -175,6 +175,14 @@
         <source>dla: radius of gyration %1, fractal dimension: too small to measure (no particle farther than %2 from the seed)</source>
         <translation>DLA：回转半径 %1，分形维数：团簇太小，无法测量（没有粒子离种子超过 %2）</translation>
     </message>
+    <message>
+        <source>The file %1 could not be read: %2</source>
+        <translation>无法读取文件 %1：%2</translation>
+    </message>
+    <message>
+        <source>The page failed: %1</source>
+        <translation>页面出错：%1</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
