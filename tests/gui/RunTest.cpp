@@ -92,6 +92,8 @@ class RunTest : public QObject {
     void longDelayKeepsWindowsResponsive();
     void commandsInEveryPhase_data();
     void commandsInEveryPhase();
+    void stopDuringLongWalks_data();
+    void stopDuringLongWalks();
 
   private:
     MainWindow& mainWindow() { return windows_->mainWindow(); }
@@ -479,6 +481,65 @@ void RunTest::commandsInEveryPhase() {
         QCOMPARE(drawn.contains(QPoint(397, 329)), atLastPoint);
         QCOMPARE(drawn.size(), atLastPoint ? 2 : 1);
     }
+}
+
+void RunTest::stopDuringLongWalks_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("inWalk");
+    for (const char* stop : {"SpeedButton8", "N8"}) {
+        QTest::addRow("%s, after five particles", stop) << stop << false;
+        QTest::addRow("%s, during a walk", stop) << stop << true;
+    }
+}
+
+// A large lattice, walkers of up to 100000 steps and particles without end. The Stop comes in
+// the pump after the fifth particle stuck, or in one while the walkers walk long without
+// sticking (a pump that drew nothing since the one before: the run lets events through every
+// few milliseconds of walking), which comes once the cluster is large. Either way the run ends
+// before it pumps again, with no particle added.
+void RunTest::stopDuringLongWalks() {
+    QFETCH(QString, command);
+    QFETCH(bool, inWalk);
+    MainWindow& form = mainWindow();
+    windows_->setDlaFields(QStringLiteral("2000000000"), QStringLiteral("1000"),
+                           QStringLiteral("3000"));
+    form.maxStepsEdit->setText(QStringLiteral("100000"));
+    const kelvane::DrawingRecorder& drawing = windows_->plotWindow().image->runRecording();
+
+    int pumps = 0;
+    int pumpsWithoutParticle = 0;
+    std::size_t pointsAtLastPump = 0;
+    int pumpsAtStop = -1;
+    std::size_t pointsAtStop = 0;
+    const QMetaObject::Connection atEachPump =
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &form, [&] {
+            ++pumps;
+            if (!windows_->plotWindow().isVisible() || pumpsAtStop >= 0) return;
+            const std::size_t points = drawing.PointCount();
+            pumpsWithoutParticle = points == pointsAtLastPump ? pumpsWithoutParticle + 1 : 0;
+            pointsAtLastPump = points;
+            if (points < 5 || (inWalk && pumpsWithoutParticle < 2)) return;
+            pumpsAtStop = pumps;
+            pointsAtStop = points;
+            trigger(form, command);
+        });
+    const auto stopWatching = qScopeGuard([&atEachPump] { disconnect(atEachPump); });
+    bool rescued = false;
+    QTimer::singleShot(120000, &form, [&] {
+        if (form.stopRequested) return;
+        rescued = true;
+        form.stopRequested = true;
+    });
+    form.growButton->click();
+    const int pumpsAtReturn = pumps;
+
+    QVERIFY(!rescued);
+    QVERIFY(pumpsAtStop >= 0);
+    QVERIFY2(pumpsAtReturn - pumpsAtStop <= 1,
+             qPrintable(QString::number(pumpsAtReturn - pumpsAtStop)));
+    QCOMPARE(drawing.PointCount(), pointsAtStop);
+    QVERIFY(windows_->plotWindow().isVisible());
+    QVERIFY(runCommandsEnabled());
 }
 
 QTEST_MAIN(RunTest)
