@@ -17,6 +17,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "AboutBox.h"
 #include "AnimationSave.h"
@@ -205,9 +206,13 @@ void AnimationSaveTest::progressAdvancesDuringALongSave() {
     std::atomic<bool> dialogShown{false};
     std::atomic<bool> halfShown{false};
     std::atomic<int> heldAt{-1};  // the thousandths the encoding waits to see shown
-    auto onFrame = [&](std::size_t done, std::size_t total) {
-        if (!dialogShown) holdUntil(dialogShown);
-        if (!halfShown && done * 2 >= total) {
+    // Each hold once: a dialog that never shows or never advances costs one bound, not one a
+    // frame.
+    auto onFrame = [&, firstFrame = true, halfWay = true](std::size_t done,
+                                                          std::size_t total) mutable {
+        if (std::exchange(firstFrame, false)) holdUntil(dialogShown);
+        if (halfWay && done * 2 >= total) {
+            halfWay = false;
             heldAt = int(done * 1000 / total);
             holdUntil(halfShown);
         }
@@ -238,12 +243,23 @@ void AnimationSaveTest::progressAdvancesDuringALongSave() {
     QVERIFY(fileBytes(path) == animationOf(image()));
 }
 
-// A short save shows no dialog at all: one that comes up sooner than its minimum duration would
-// flash over the windows for every small cluster. Only a save that took that long (a loaded
-// machine) may show it.
+// A short save shows no dialog at all: one that came up sooner than its minimum duration would
+// flash over the windows for every small cluster. The encoding is held at its first frame until
+// the dialog has heard of it once, so that the save is not over before the dialog could show.
+// Only a save that took the minimum duration (a loaded machine) may show it.
 void AnimationSaveTest::noDialogForAShortSave() {
     windows_->runSmallDla(QStringLiteral("300"));
     const QString path = dir_->filePath(QStringLiteral("growth.gif"));
+    std::atomic<bool> told{false};
+    auto onFrame = [&told, firstFrame = true](std::size_t, std::size_t) mutable {
+        if (std::exchange(firstFrame, false)) holdUntil(told);
+    };
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto* progress = mainWindow().findChild<QProgressDialog*>();
+        if (progress && progress->value() >= 0) told = true;
+    });
+    watch.start(2);
     QElapsedTimer clock;
     std::optional<qint64> shownAfter;
     struct ShowWatch : QObject {
@@ -259,10 +275,12 @@ void AnimationSaveTest::noDialogForAShortSave() {
     qApp->installEventFilter(&showWatch);
     clock.start();
     saveAnimationShowingProgress(&mainWindow(), image().runRecording(), image().canvas(),
-                                 QFile::encodeName(path).toStdString());
+                                 QFile::encodeName(path).toStdString(), onFrame);
     const qint64 took = clock.elapsed();
     qApp->removeEventFilter(&showWatch);
+    watch.stop();
 
+    QVERIFY(told);
     QVERIFY(fileBytes(path) == animationOf(image()));
     // A coarse timer may fire up to a twentieth early.
     if (shownAfter)

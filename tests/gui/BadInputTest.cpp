@@ -433,8 +433,7 @@ void BadInputTest::dataPathThatIsNoDataFile() {
         QVERIFY2(pumpsAtStop >= 0, "the run ended before the Stop");
         // The wait looks at the stop flag after every pump: the Stop ends it before the next
         // one. A wait that looked only now and then would pump every 20 ms slice meanwhile.
-        QVERIFY2(pumpsAtReturn - pumpsAtStop <= 1,
-                 qPrintable(QString::number(pumpsAtReturn - pumpsAtStop)));
+        QCOMPARE(pumpsAtReturn - pumpsAtStop, 0);
     }
     QVERIFY(windows_->runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), !dialogOffered);

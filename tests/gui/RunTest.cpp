@@ -485,40 +485,44 @@ void RunTest::commandsInEveryPhase() {
 
 void RunTest::stopDuringLongWalks_data() {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<bool>("inWalk");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("idle");
     for (const char* stop : {"SpeedButton8", "N8"}) {
-        QTest::addRow("%s, after five particles", stop) << stop << false;
-        QTest::addRow("%s, during a walk", stop) << stop << true;
+        QTest::addRow("%s, walks of 100000 steps, after five particles", stop)
+            << stop << "100000" << false;
+        // Walkers of six steps soon rarely reach the cluster: the run then lets events through
+        // while it walks, every 10 ms without a particle.
+        QTest::addRow("%s, walks of 6 steps, while none sticks", stop) << stop << "6" << true;
     }
 }
 
-// A large lattice, walkers of up to 100000 steps and particles without end. The Stop comes in
-// the pump after the fifth particle stuck, or in one while the walkers walk long without
-// sticking (a pump that drew nothing since the one before: the run lets events through every
-// few milliseconds of walking), which comes once the cluster is large. Either way the run ends
-// before it pumps again, with no particle added.
+// A large lattice and particles without end. The Stop comes in the pump after the fifth
+// particle stuck, or, once more have, in a pump of the walking: one that follows a pause in the
+// sticking as long as the run's 10 ms between such pumps (told by the clock, which only picks the
+// moment; on a loaded machine it may pick a particle's pump, which must stop the run as well).
+// Either way the run ends before it pumps again, with no particle added.
 void RunTest::stopDuringLongWalks() {
     QFETCH(QString, command);
-    QFETCH(bool, inWalk);
+    QFETCH(QString, steps);
+    QFETCH(bool, idle);
     MainWindow& form = mainWindow();
     windows_->setDlaFields(QStringLiteral("2000000000"), QStringLiteral("1000"),
                            QStringLiteral("3000"));
-    form.maxStepsEdit->setText(QStringLiteral("100000"));
+    form.maxStepsEdit->setText(steps);
     const kelvane::DrawingRecorder& drawing = windows_->plotWindow().image->runRecording();
 
     int pumps = 0;
-    int pumpsWithoutParticle = 0;
-    std::size_t pointsAtLastPump = 0;
     int pumpsAtStop = -1;
     std::size_t pointsAtStop = 0;
+    QElapsedTimer sinceLastPump;
     const QMetaObject::Connection atEachPump =
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &form, [&] {
             ++pumps;
+            const qint64 pause = sinceLastPump.isValid() ? sinceLastPump.elapsed() : 0;
+            sinceLastPump.start();
             if (!windows_->plotWindow().isVisible() || pumpsAtStop >= 0) return;
             const std::size_t points = drawing.PointCount();
-            pumpsWithoutParticle = points == pointsAtLastPump ? pumpsWithoutParticle + 1 : 0;
-            pointsAtLastPump = points;
-            if (points < 5 || (inWalk && pumpsWithoutParticle < 2)) return;
+            if (points < 5 || (idle && pause < 10)) return;
             pumpsAtStop = pumps;
             pointsAtStop = points;
             trigger(form, command);
@@ -535,8 +539,9 @@ void RunTest::stopDuringLongWalks() {
 
     QVERIFY(!rescued);
     QVERIFY(pumpsAtStop >= 0);
-    QVERIFY2(pumpsAtReturn - pumpsAtStop <= 1,
-             qPrintable(QString::number(pumpsAtReturn - pumpsAtStop)));
+    // Seen right after the pump that brought it: a run that missed it there would walk on to
+    // its next pump, idle or for the next particle.
+    QCOMPARE(pumpsAtReturn - pumpsAtStop, 0);
     QCOMPARE(drawing.PointCount(), pointsAtStop);
     QVERIFY(windows_->plotWindow().isVisible());
     QVERIFY(runCommandsEnabled());
