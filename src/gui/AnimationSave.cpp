@@ -13,8 +13,10 @@
 
 namespace kelvane::gui {
 
-void saveAnimationShowingProgress(QWidget* parent, const DrawingRecorder& recording,
-                                  const Raster& finished, const std::string& path) {
+void saveAnimationShowingProgress(
+    QWidget* parent, const DrawingRecorder& recording, const Raster& finished,
+    const std::string& path,
+    const std::function<void(std::size_t done, std::size_t total)>& onFrame) {
     // The dialog counts in thousandths: a recording may hold more points than an int counts.
     constexpr int Steps = 1000;
     std::atomic<int> done{0};
@@ -25,10 +27,12 @@ void saveAnimationShowingProgress(QWidget* parent, const DrawingRecorder& record
     AnimationOptions options;
     options.Progress = [&](std::size_t points, std::size_t total) {
         if (total > 0) done = static_cast<int>(points * Steps / total);
+        if (onFrame) onFrame(points, total);
         return !cancelled;
     };
-    // The recording and the picture stay as they are meanwhile: the dialog is modal, so no run
-    // can start before the thread has ended.
+    // The recording and the picture must stay as they are until the thread has ended: the
+    // caller locks whatever would change them, since the windows answer meanwhile (the dialog,
+    // modal, shows only after a while).
     std::thread encoder([&] {
         try {
             SaveAnimation(recording, finished, path, options);

@@ -2,6 +2,7 @@
 // core's; the windows are their host.
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 
 #include "AboutBox.h"
 #include "AnimationSave.h"
@@ -88,6 +89,12 @@ void MainWindow::savePicture() {
     const std::string path = corePath(name);
     PlotImage& image = *plotWindow_->image;
     if (type == FileType::GifAnimation) {
+        // The encoding thread reads the recording and the picture while the windows answer, and
+        // the modal progress dialog shows only after a moment: a run or another save started
+        // meanwhile would clear what it reads. So the run lock holds for the whole save. Stop,
+        // Close and the plot window's close box stay usable: they touch neither.
+        setRunControlsEnabled(false);
+        const auto unlock = qScopeGuard([this] { setRunControlsEnabled(true); });
         // The run on screen as it was drawn, also when it was stopped half-way.
         saveAnimationShowingProgress(this, image.runRecording(), image.canvas(), path);
         return;

@@ -1,10 +1,13 @@
 // What the Windows build does where Linux has FIFOs, permissions and byte-string names: named
-// pipes read as streams with the same waits and stops, saves refused by a file in use or
-// read-only that keep the old file, and Chinese names with spaces.
+// pipes read as streams with the same waits and stops, made for their user alone; saves refused
+// by a file in use or read-only that keep the old file, saves over a hidden or hard-linked file
+// that keep what it was; and Chinese names with spaces.
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Exception.h"
 #include "SafeFileWriter.h"
@@ -39,6 +43,26 @@ XYDataReader::WaitHandler GiveUpAfterTheBound(int* waits = nullptr) {
         if (waits) ++*waits;
         return std::chrono::steady_clock::now() > deadline;
     };
+}
+
+// Wine, where some of the system's behaviour is missing: its ntdll names its version.
+bool UnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// The user this program runs as, from its token.
+std::vector<unsigned char> CurrentUser() {
+    HANDLE token = nullptr;
+    std::vector<unsigned char> user;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return user;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    user.resize(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, user.data(), size, &size))
+        user.clear();
+    ::CloseHandle(token);
+    return user;
 }
 
 std::string FreshPipeName() {
@@ -144,6 +168,56 @@ TEST(WindowsPipes, AStopEndsTheWaitForAWriterThatNeverComes) {
     EXPECT_EQ(v, -1) << "nothing stored";
 }
 
+// On a shared lab machine the pipe Kelvane makes must not let another user's program write
+// data into a student's plot: its access list, read back, grants the student's own account and
+// no one else.
+TEST(WindowsPipes, APipeKelvaneMakesAdmitsItsUserAlone) {
+    const std::string pipe = FreshPipeName();
+    XYDataReader reader(pipe, GiveUpAfterTheBound());
+    ASSERT_FALSE(reader.ReadFailed());
+    const std::vector<unsigned char> user = CurrentUser();
+    ASSERT_FALSE(user.empty());
+    const PSID userSid = reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+
+    // Opened only to read its security: the reader takes it for a writer that leaves at once.
+    const HANDLE client =
+        ::CreateFileW(Wide(pipe).c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE) << "error " << ::GetLastError();
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD read = ::GetSecurityInfo(client, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                                         nullptr, nullptr, &dacl, nullptr, &descriptor);
+    ::CloseHandle(client);
+    ASSERT_EQ(read, DWORD{ERROR_SUCCESS});
+    // No access list at all would admit everyone.
+    ASSERT_NE(dacl, nullptr);
+    ACL_SIZE_INFORMATION size{};
+    ASSERT_TRUE(::GetAclInformation(dacl, &size, sizeof size, AclSizeInformation));
+    EXPECT_GE(size.AceCount, DWORD{1});
+    bool userMayWrite = false;
+    for (DWORD i = 0; i < size.AceCount; ++i) {
+        void* ace = nullptr;
+        ASSERT_TRUE(::GetAce(dacl, i, &ace));
+        const auto* header = static_cast<const ACE_HEADER*>(ace);
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;  // denials admit no one
+        const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+        const PSID sid = const_cast<DWORD*>(&allowed->SidStart);
+        EXPECT_TRUE(::EqualSid(sid, userSid)) << "entry " << i << " admits another account";
+        // The generic right as given, or as the system maps it for a pipe.
+        if (::EqualSid(sid, userSid) &&
+            ((allowed->Mask & (GENERIC_ALL | GENERIC_WRITE)) ||
+             (allowed->Mask & FILE_GENERIC_WRITE) == FILE_GENERIC_WRITE))
+            userMayWrite = true;
+    }
+    ::LocalFree(descriptor);
+    EXPECT_TRUE(userMayWrite) << "the student's own program could not write to it";
+    // The reader saw its writer come and go: the end of its data, not a wait for ever.
+    float v = 0;
+    EXPECT_FALSE(reader.ReadNumber(v));
+    EXPECT_TRUE(reader.AtEndOfData());
+    EXPECT_FALSE(reader.WaitGivenUp());
+}
+
 // A file another program holds open, or one marked read-only, is not replaced: the save fails
 // with the message of a file that cannot be made, and the old file stays whole.
 TEST(WindowsSaves, AFileInUseOrReadOnlyKeepsItsOldContent) {
@@ -171,6 +245,45 @@ TEST(WindowsSaves, AFileInUseOrReadOnlyKeepsItsOldContent) {
     // Once free, the same save replaces it.
     WriteFileReplacing(inUse, Bytes{'n', 'e', 'w'});
     EXPECT_EQ(ReadWholeFile(inUse), "new");
+}
+
+// Saving over a file the student hid keeps it hidden: the system's replace call gives the new
+// file the old one's attributes.
+TEST(WindowsSaves, AHiddenFileStaysHidden) {
+    TempDir dir;
+    const std::string hidden = dir.Write("hidden.png", "the old picture");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(hidden).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    WriteFileReplacing(hidden, Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(ReadWholeFile(hidden), "new");
+    const DWORD attributes = ::GetFileAttributesW(Wide(hidden).c_str());
+    ::SetFileAttributesW(Wide(hidden).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    if (UnderWine() && !(attributes & FILE_ATTRIBUTE_HIDDEN))
+        GTEST_SKIP() << "Wine does not carry the attributes over when it replaces a file: its "
+                        "ReplaceFileW renames the new file over the old name";
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_HIDDEN) << "attributes " << attributes;
+}
+
+// Saving over a file that a hard link also names (a course folder linked into a shared one)
+// keeps the link: the other name shows the new picture, and the file has both names still.
+TEST(WindowsSaves, AHardLinkedFileStaysLinked) {
+    TempDir dir;
+    const std::string linked = dir.Write("linked.png", "the old picture");
+    const std::string other = dir.Path("other name.png");
+    ASSERT_TRUE(::CreateHardLinkW(Wide(other).c_str(), Wide(linked).c_str(), nullptr));
+    WriteFileReplacing(linked, Bytes{'n', 'e', 'w'});
+    EXPECT_EQ(ReadWholeFile(linked), "new");
+    if (UnderWine() && ReadWholeFile(other) != "new")
+        GTEST_SKIP() << "Wine does not keep hard links when it replaces a file: its "
+                        "ReplaceFileW renames the new file over the old name";
+    EXPECT_EQ(ReadWholeFile(other), "new");
+    const HANDLE file =
+        ::CreateFileW(Wide(linked).c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION info{};
+    EXPECT_TRUE(::GetFileInformationByHandle(file, &info));
+    ::CloseHandle(file);
+    EXPECT_EQ(info.nNumberOfLinks, DWORD{2});
 }
 
 TEST(WindowsNames, ChineseNamesWithSpacesAreReadAndWritten) {

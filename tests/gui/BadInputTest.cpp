@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -392,9 +394,14 @@ void BadInputTest::dataPathThatIsNoDataFile() {
     mainWindow().dataPathEdit->setText(path);
     // A run that waits for a FIFO's writer is stopped once it waits: when the picture shows the
     // writer's point, or else the frame, and one pass of the event loop more (a timer fires once
-    // a pass). The time it takes to end is told.
-    QElapsedTimer sinceStop;
-    qint64 endedAfterStop = -1;
+    // a pass). How soon it ends is counted in the times it lets events through after the Stop,
+    // which a loaded machine does not change.
+    int pumps = 0;
+    int pumpsAtStop = -1;
+    const QMetaObject::Connection countPumps =
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [&pumps] { ++pumps; });
+    const auto stopCounting = qScopeGuard([&countPumps] { disconnect(countPumps); });
     std::unique_ptr<QTimer> watch;
     if (path.endsWith(QLatin1String("fifo")))
         watch = actOnePassAfter(
@@ -405,7 +412,7 @@ void BadInputTest::dataPathThatIsNoDataFile() {
                                         kelvane::clBlack;
             },
             [&] {
-                sinceStop.start();
+                pumpsAtStop = pumps;
                 mainWindow().xyStopButton->click();
             },
             5);
@@ -418,14 +425,15 @@ void BadInputTest::dataPathThatIsNoDataFile() {
         recordBox(boxShown)(w);
     });
     mainWindow().plotButton->click();
-    if (sinceStop.isValid()) endedAfterStop = sinceStop.elapsed();
+    const int pumpsAtReturn = pumps;
     if (writer >= 0) ::close(writer);
 
     QCOMPARE(offered, dialogOffered);
     if (path.endsWith(QLatin1String("fifo"))) {
-        QVERIFY2(endedAfterStop >= 0, "the run ended before the Stop");
-        // At once when the machine is idle; the bound only fails a wait that ignores the Stop.
-        QVERIFY2(endedAfterStop < 5000, qPrintable(QString::number(endedAfterStop)));
+        QVERIFY2(pumpsAtStop >= 0, "the run ended before the Stop");
+        // The wait looks at the stop flag after every pump: the Stop ends it before the next
+        // one. A wait that looked only now and then would pump every 20 ms slice meanwhile.
+        QCOMPARE(pumpsAtReturn - pumpsAtStop, 0);
     }
     QVERIFY(windows_->runCommandsEnabled());
     QCOMPARE(windows_->plotWindow().isVisible(), !dialogOffered);

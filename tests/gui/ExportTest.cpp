@@ -364,6 +364,9 @@ void ExportTest::failedSaveLeavesTheTarget_data() {
         << "picture.jpg" << SavePictureDialog::jpegFilter() << true << writeError;
     QTest::newRow("disk full, over a bitmap")
         << "picture.bmp" << SavePictureDialog::bmpFilter() << true << writeError;
+    // The animation is written on a thread of its own; its failure reaches the same error box.
+    QTest::newRow("disk full, over a GIF animation")
+        << "growth.gif" << SavePictureDialog::gifFilter() << true << writeError;
     // A FIFO is no picture file: it is neither written nor replaced by one.
     QTest::newRow("FIFO") << "pipe.jpg" << SavePictureDialog::jpegFilter() << false
                           << "Kelvane|Cannot create file %1.";

@@ -92,6 +92,8 @@ class RunTest : public QObject {
     void longDelayKeepsWindowsResponsive();
     void commandsInEveryPhase_data();
     void commandsInEveryPhase();
+    void stopDuringLongWalks_data();
+    void stopDuringLongWalks();
 
   private:
     MainWindow& mainWindow() { return windows_->mainWindow(); }
@@ -479,6 +481,70 @@ void RunTest::commandsInEveryPhase() {
         QCOMPARE(drawn.contains(QPoint(397, 329)), atLastPoint);
         QCOMPARE(drawn.size(), atLastPoint ? 2 : 1);
     }
+}
+
+void RunTest::stopDuringLongWalks_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("idle");
+    for (const char* stop : {"SpeedButton8", "N8"}) {
+        QTest::addRow("%s, walks of 100000 steps, after five particles", stop)
+            << stop << "100000" << false;
+        // Walkers of six steps soon rarely reach the cluster: the run then lets events through
+        // while it walks, every 10 ms without a particle.
+        QTest::addRow("%s, walks of 6 steps, while none sticks", stop) << stop << "6" << true;
+    }
+}
+
+// A large lattice and particles without end. The Stop comes in the pump after the fifth
+// particle stuck, or, once more have, in a pump of the walking: one that follows a pause in the
+// sticking as long as the run's 10 ms between such pumps (told by the clock, which only picks the
+// moment; on a loaded machine it may pick a particle's pump, which must stop the run as well).
+// Either way the run ends before it pumps again, with no particle added.
+void RunTest::stopDuringLongWalks() {
+    QFETCH(QString, command);
+    QFETCH(QString, steps);
+    QFETCH(bool, idle);
+    MainWindow& form = mainWindow();
+    windows_->setDlaFields(QStringLiteral("2000000000"), QStringLiteral("1000"),
+                           QStringLiteral("3000"));
+    form.maxStepsEdit->setText(steps);
+    const kelvane::DrawingRecorder& drawing = windows_->plotWindow().image->runRecording();
+
+    int pumps = 0;
+    int pumpsAtStop = -1;
+    std::size_t pointsAtStop = 0;
+    QElapsedTimer sinceLastPump;
+    const QMetaObject::Connection atEachPump =
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &form, [&] {
+            ++pumps;
+            const qint64 pause = sinceLastPump.isValid() ? sinceLastPump.elapsed() : 0;
+            sinceLastPump.start();
+            if (!windows_->plotWindow().isVisible() || pumpsAtStop >= 0) return;
+            const std::size_t points = drawing.PointCount();
+            if (points < 5 || (idle && pause < 10)) return;
+            pumpsAtStop = pumps;
+            pointsAtStop = points;
+            trigger(form, command);
+        });
+    const auto stopWatching = qScopeGuard([&atEachPump] { disconnect(atEachPump); });
+    bool rescued = false;
+    QTimer::singleShot(120000, &form, [&] {
+        if (form.stopRequested) return;
+        rescued = true;
+        form.stopRequested = true;
+    });
+    form.growButton->click();
+    const int pumpsAtReturn = pumps;
+
+    QVERIFY(!rescued);
+    QVERIFY(pumpsAtStop >= 0);
+    // Seen right after the pump that brought it: a run that missed it there would walk on to
+    // its next pump, idle or for the next particle.
+    QCOMPARE(pumpsAtReturn - pumpsAtStop, 0);
+    QCOMPARE(drawing.PointCount(), pointsAtStop);
+    QVERIFY(windows_->plotWindow().isVisible());
+    QVERIFY(runCommandsEnabled());
 }
 
 QTEST_MAIN(RunTest)
