@@ -28,6 +28,7 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 FIREFOX = "/usr/bin/firefox-esr"
 WIDTH, HEIGHT = 1366, 768  # a common laptop screen
+HUNG = 600  # seconds a script may take: only a hung page takes this long
 
 
 class Unsupported(Exception):
@@ -107,6 +108,7 @@ def _chromium(downloads):
     driver = webdriver.Chrome(options=options)
     driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                            {"behavior": "allow", "downloadPath": str(downloads)})
+    driver.set_script_timeout(HUNG)
     engine = Engine("chromium", driver, downloads)
     engine.set_viewport(WIDTH, HEIGHT)
     return engine
@@ -141,6 +143,7 @@ def _webkit(downloads):
     except Exception:
         stop_x()
         raise
+    driver.set_script_timeout(HUNG)
     engine = Engine("webkit", driver, downloads, stop=[stop_x])
     engine.set_viewport(WIDTH, HEIGHT)
     return engine

@@ -23,6 +23,8 @@ PAGE = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else None
 # The windows' translation file, which the page takes every word from.
 TRANSLATIONS = Path(__file__).resolve().parents[2] / "src/gui/translations/kelvane_zh_CN.ts"
 RENDER = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else None
+# axe-core, which scripts/setup web installs into the project.
+AXE = engines.ROOT / "node_modules/axe-core/axe.min.js"
 HUNG = 600  # seconds: only a hung page takes this long
 WIDTH, HEIGHT = 810, 683
 
@@ -574,6 +576,46 @@ class PageTest(unittest.TestCase):
                 self.element("#save").click()
                 self.assertEqual(self.saved(f"kelvane.{suffix}"),
                                  (folder / f"r.{suffix}").read_bytes())
+
+    def audit(self):
+        """axe-core's violations on the page as it stands: each rule with the elements it names."""
+        if not self.driver.execute_script("return typeof window.axe === 'object'"):
+            self.assertTrue(AXE.exists(), f"{AXE} is missing: scripts/setup web installs it")
+            self.driver.execute_script(AXE.read_text(encoding="utf-8"))
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ["violations"] }).then(
+              (result) => done(result.violations.map((v) =>
+                `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`)),
+              (error) => done([`axe failed: ${error}`]));""")
+
+    def test_no_accessibility_violation(self):
+        # As the page opens from disk, during a run, with an alert up and with Help open, in
+        # either language.
+        for lang in ("", "&lang=en"):
+            with self.subTest(state="idle", lang=lang):
+                self.open("#dla" + lang)
+                self.assertEqual(self.audit(), [])
+            with self.subTest(state="running", lang=lang):
+                self.open("#dla&seed=3&particles=2000&speed=1&run" + lang)
+                WebDriverWait(self.driver, HUNG).until(
+                    lambda d: self.element("canvas").get_attribute("aria-busy") == "true")
+                self.assertEqual(self.audit(), [])
+                self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "true")
+                self.element(".stop").click()
+                self.wait_for_runs(1)
+            with self.subTest(state="alert", lang=lang):
+                self.driver.execute_script(
+                    "const f = document.querySelector('#edge'); f.value = '1';"
+                    "f.dispatchEvent(new Event('input'));")
+                self.element("#demo").click()
+                self.wait_for_runs(2)
+                self.assertEqual(len(self.alerts()), 1)
+                self.assertEqual(self.audit(), [])
+            with self.subTest(state="help", lang=lang):
+                self.element("#help").click()
+                self.assertTrue(self.element("#about").is_displayed())
+                self.assertEqual(self.audit(), [])
 
     def test_nothing_leaves_the_file(self):
         self.only_where(self.engine.requested_urls)  # what came before
