@@ -20,6 +20,8 @@ from pathlib import Path
 from selenium import webdriver
 from selenium.common.exceptions import (JavascriptException, NoSuchElementException,
                                         StaleElementReferenceException)
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.webelement import WebElement
 
 ENGINES = ("chromium", "webkit", "firefox")
 ROOT = Path(__file__).resolve().parents[2]
@@ -143,6 +145,7 @@ def _webkit(downloads):
     except Exception:
         stop_x()
         raise
+    driver._web_element_cls = WebKitElement
     driver.set_script_timeout(HUNG)
     engine = Engine("webkit", driver, downloads, stop=[stop_x])
     engine.set_viewport(WIDTH, HEIGHT)
@@ -152,6 +155,13 @@ def _webkit(downloads):
 def _firefox(downloads):
     driver = BridgeDriver(downloads)
     return Engine("firefox", driver, downloads)
+
+
+class WebKitElement(WebElement):
+    """WebKitWebDriver drops a typed "\n" where the other drivers press Enter for it."""
+
+    def send_keys(self, *value):
+        super().send_keys(*(str(each).replace("\n", Keys.ENTER) for each in value))
 
 
 class BridgeDriver:

@@ -152,12 +152,25 @@ for (const label of document.querySelectorAll(".field > span")) {
   const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
   if (lines.size > 1) brokenLabels.push(label.textContent);
 }
+// Boxes that scroll their content: each must take the keyboard's focus (WebKit gives a scroll box
+// none of its own) and have a name, or what it hides cannot be reached without a mouse.
+const unfocusableScrollBoxes = [];
+for (const element of document.querySelectorAll("body *")) {
+  if (["TEXTAREA", "SELECT", "DIALOG"].includes(element.tagName)) continue;
+  const style = getComputedStyle(element);
+  const scrolls = (axis, size, client) => ["auto", "scroll"].includes(style[axis]) &&
+    element[size] > element[client];
+  if (!scrolls("overflowX", "scrollWidth", "clientWidth") &&
+      !scrolls("overflowY", "scrollHeight", "clientHeight")) continue;
+  const named = element.hasAttribute("aria-label") || element.hasAttribute("aria-labelledby");
+  if (element.tabIndex < 0 || !named) unfocusableScrollBoxes.push(element.outerHTML.slice(0, 80));
+}
 const file = document.querySelector("#data-file");
 const fileField = file.closest("fieldset");
 const fieldWidth = fileField.clientWidth - parseFloat(getComputedStyle(fileField).paddingLeft) -
   parseFloat(getComputedStyle(fileField).paddingRight);
 return {
-  unreachable, hiddenCorners, brokenLabels,
+  unreachable, hiddenCorners, brokenLabels, unfocusableScrollBoxes,
   pageWidth: document.scrollingElement.scrollWidth, viewWidth: document.documentElement.clientWidth,
   viewHeight: document.documentElement.clientHeight,
   boxWidth: box.width, boxHeight: box.height, plotBottom: atTop.bottom, measureBottom: measure.bottom,
@@ -525,6 +538,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(layout["unreachable"], [])
                 self.assertLessEqual(layout["pageWidth"], layout["viewWidth"])
                 self.assertEqual(layout["brokenLabels"], [])
+                self.assertEqual(layout["unfocusableScrollBoxes"], [])
                 self.assertGreaterEqual(layout["fileWidth"], layout["fieldWidth"] - 1)
                 shown = (layout["shownWidth"], layout["shownHeight"])
                 self.assertAlmostEqual(shown[1], shown[0] * HEIGHT / WIDTH, delta=1)
