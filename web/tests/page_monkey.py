@@ -187,13 +187,18 @@ class Monkey:
         memory measured afterwards has settled."""
         big = NUMBERS[-1]
         self.open(f"dla&seed=1&particles={big}&edge={big}&steps=100000&speed=100000")
-        self.run_to_end("#demo")
-        for value in ("0", "1", "2", "3"):
-            self.driver.execute_script(
-                "document.querySelector('#save-type').value = arguments[0];", value)
-            self.driver.find_element(By.CSS_SELECTOR, "#save").click()
-        self.paste("#data-text", "\n".join(f"{i * 0.001:.3f} {i * 0.002:.3f}" for i in range(LINES)))
-        self.run_to_end("#plot")
+        # Twice, the second time with the data still held and at another speed: the heap takes
+        # its size from the order things come and go in as much as from their sizes.
+        for speed in ("100000", "1000"):
+            self.paste("#speed", speed)
+            self.run_to_end("#demo")
+            for value in ("0", "1", "2", "3"):
+                self.driver.execute_script(
+                    "document.querySelector('#save-type').value = arguments[0];", value)
+                self.driver.find_element(By.CSS_SELECTOR, "#save").click()
+            self.paste("#data-text",
+                       "\n".join(f"{i * 0.001:.3f} {i * 0.002:.3f}" for i in range(LINES)))
+            self.run_to_end("#plot")
         self.settle()
         self.highest = self.driver.execute_script(MEMORY)
 
@@ -218,7 +223,9 @@ class Monkey:
         kind = rng.choices(
             ["control", "point", "key", "type", "paste", "data", "drop", "run", "stop", "help",
              "link", "hash"],
-            weights=[30, 10, 15, 12, 8, 5, 4, 8, 4, 2, 1, 1])[0]
+            # A link opens a module of its own, whose memory is measured anew: rare, so that
+            # most of the time one module is watched.
+            weights=[30, 10, 15, 12, 8, 5, 4, 8, 4, 2, 0.2, 1])[0]
         self.history = (self.history + [kind])[-30:]
         if kind == "control":
             spots = self.driver.execute_script("""
