@@ -135,6 +135,7 @@ class Monkey:
         self.baseline = None
         self.highest = 0
         self.memories = []  # MB at each settle
+        self.runs = self.runs_before = self.loads = 0
         self.settles = 0    # since the page was last opened
 
     # --- the checks ---
@@ -149,6 +150,8 @@ class Monkey:
             raise Failure(f"the page did not answer a script within {ANSWER_WITHIN} s")
         if state["errors"]:
             raise Failure("; ".join(state["errors"]))
+        # Runs ended on this page, added up over the pages opened.
+        self.runs = self.runs_before + state["runs"]
         return state
 
     def settle(self):
@@ -171,6 +174,7 @@ class Monkey:
             saved.unlink(missing_ok=True)
 
     def open(self, fragment_text):
+        self.runs_before, self.loads = self.runs, self.loads + 1
         self.driver.get("about:blank")
         self.driver.get(self.page.as_uri() + ("#" + fragment_text if fragment_text else ""))
         WebDriverWait(self.driver, LOAD_WITHIN).until(lambda d: d.execute_script(
@@ -319,8 +323,8 @@ def main():
     finally:
         monkey.engine.quit()
         monkey.folder.cleanup()
-    print(f"page_monkey: passed, seed {seed}: {monkey.actions} actions in "
-          f"{time.monotonic() - began:.0f} s; the module's memory at each settle (MB): "
+    print(f"page_monkey: passed, seed {seed}: {monkey.actions} actions and {monkey.runs} runs "
+          f"in {time.monotonic() - began:.0f} s, {monkey.loads} page loads; the module's memory at each settle (MB): "
           f"{' '.join(map(str, monkey.memories))}", flush=True)
     return 0
 
