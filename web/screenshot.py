@@ -39,9 +39,7 @@ def main():
         # The fonts the words need, loaded before the picture is taken.
         driver.execute_async_script(
             "document.fonts.ready.then(() => arguments[arguments.length - 1]())")
-        # The page is a little taller than this screen: scrolled, as a visitor would, until the
-        # run's measure line, under the plot, is whole.
-        driver.execute_script("document.querySelector('#measure').scrollIntoView({block: 'end'})")
+        # The plot and its measure line fit this screen as it opens: nothing is scrolled.
         out.write_bytes(driver.get_screenshot_as_png())
     finally:
         driver.quit()

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The page in headless Chromium, against kelvane-render as Linux builds it: the same pictures,
-the same files, the windows' messages in both languages, Stop, the links, and nothing fetched.
-Every wait is for an event on the page (a run ended, a file written), bounded only where a hung
-page would be.
-Usage: page_test.py PAGE KELVANE-RENDER [unittest arguments]"""
+"""The page in a browser engine (Chromium, WebKit or Firefox: engines.py), against kelvane-render
+as Linux builds it: the same pictures, the same files, the windows' messages in both languages,
+Stop, the links, the layout on a laptop, a tablet and a phone, no accessibility violation, and
+nothing fetched. Every wait is for an event on the page (a run ended, a file written), bounded only
+where a hung page would be. A test an engine cannot run is skipped there, saying why.
+Usage: page_test.py PAGE KELVANE-RENDER [--engine chromium|webkit|firefox] [unittest arguments]"""
 import base64
 import re
 import subprocess
@@ -13,17 +14,38 @@ import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
+
+import engines
 
 PAGE = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else None
 # The windows' translation file, which the page takes every word from.
 TRANSLATIONS = Path(__file__).resolve().parents[2] / "src/gui/translations/kelvane_zh_CN.ts"
 RENDER = Path(sys.argv[2]).resolve() if len(sys.argv) > 2 else None
+# axe-core, which scripts/setup web installs into the project.
+AXE = engines.ROOT / "node_modules/axe-core/axe.min.js"
 HUNG = 600  # seconds: only a hung page takes this long
 WIDTH, HEIGHT = 810, 683
+
+
+def engine_argument(arguments):
+    """The engine named by --engine (Chromium unless told) and the arguments left for unittest."""
+    rest, engine = [], "chromium"
+    words = iter(arguments)
+    for word in words:
+        if word == "--engine":
+            engine = next(words, "")
+        elif word.startswith("--engine="):
+            engine = word.split("=", 1)[1]
+        else:
+            rest.append(word)
+    if engine not in engines.ENGINES:
+        raise SystemExit(f"page_test: no engine {engine!r}; one of {', '.join(engines.ENGINES)}")
+    return engine, rest
+
+
+ENGINE, UNITTEST_ARGUMENTS = engine_argument(sys.argv[3:])
 
 
 def bmp_pixels(data):
@@ -118,11 +140,62 @@ for (const [block, inline, name] of [["start", "start", "top left"], ["end", "en
   const y = block === "start" ? r.top + 3 : r.bottom - 3;
   if (!scrolled || !hits(canvas, x, y)) hiddenCorners.push(name);
 }
+// Where the plot and its measure line lie with the page scrolled to its top; the labels whose
+// words break over lines; the file input's width beside its field's.
+window.scrollTo(0, 0);
+const atTop = canvas.getBoundingClientRect();
+const measure = document.querySelector("#measure").getBoundingClientRect();
+const brokenLabels = [];
+for (const label of document.querySelectorAll(".field > span")) {
+  const range = document.createRange();
+  range.selectNodeContents(label);
+  const lines = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+  if (lines.size > 1) brokenLabels.push(label.textContent);
+}
+// Boxes that scroll their content: each must take the keyboard's focus (WebKit gives a scroll box
+// none of its own) and have a name, or what it hides cannot be reached without a mouse.
+const unfocusableScrollBoxes = [];
+for (const element of document.querySelectorAll("body *")) {
+  if (["TEXTAREA", "SELECT", "DIALOG"].includes(element.tagName)) continue;
+  const style = getComputedStyle(element);
+  const scrolls = (axis, size, client) => ["auto", "scroll"].includes(style[axis]) &&
+    element[size] > element[client];
+  if (!scrolls("overflowX", "scrollWidth", "clientWidth") &&
+      !scrolls("overflowY", "scrollHeight", "clientHeight")) continue;
+  const named = element.hasAttribute("aria-label") || element.hasAttribute("aria-labelledby");
+  if (element.tabIndex < 0 || !named) unfocusableScrollBoxes.push(element.outerHTML.slice(0, 80));
+}
+const file = document.querySelector("#data-file");
+const fileField = file.closest("fieldset");
+const fieldWidth = fileField.clientWidth - parseFloat(getComputedStyle(fileField).paddingLeft) -
+  parseFloat(getComputedStyle(fileField).paddingRight);
 return {
-  unreachable, hiddenCorners,
+  unreachable, hiddenCorners, brokenLabels, unfocusableScrollBoxes,
   pageWidth: document.scrollingElement.scrollWidth, viewWidth: document.documentElement.clientWidth,
+  viewHeight: document.documentElement.clientHeight,
+  boxWidth: box.width, boxHeight: box.height, plotBottom: atTop.bottom, measureBottom: measure.bottom,
   shownWidth: box.width - across, shownHeight: box.height - down,
+  fileWidth: file.getBoundingClientRect().width, fieldWidth,
   rendering: style.imageRendering,
+};"""
+
+
+# Where the browser saves no download: each link the page clicks to save a file, read back as
+# base64 beside its name.
+OFFERED_DOWNLOADS = """
+window.offeredDownloads = [];
+const click = HTMLAnchorElement.prototype.click;
+HTMLAnchorElement.prototype.click = function () {
+  if (!this.download) return click.call(this);
+  const name = this.download;
+  fetch(this.href).then((answer) => answer.arrayBuffer()).then((buffer) => {
+    let text = "";
+    const bytes = new Uint8Array(buffer);
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    window.offeredDownloads.push({ name, bytes: btoa(text) });
+  });
 };"""
 
 
@@ -139,19 +212,20 @@ class PageTest(unittest.TestCase):
         cls.folder = tempfile.TemporaryDirectory()
         cls.downloads = Path(cls.folder.name) / "downloads"
         cls.downloads.mkdir()
-        options = Options()
-        for argument in ("--headless=new", "--no-sandbox", "--force-device-scale-factor=1",
-                         "--window-size=1366,768", "--disable-gpu"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
-        cls.driver = webdriver.Chrome(options=options)
-        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": str(cls.downloads)})
+        cls.engine = engines.start(ENGINE, cls.downloads)
+        cls.driver = cls.engine.driver
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
+        cls.engine.quit()
         cls.folder.cleanup()
+
+    def only_where(self, call, *arguments):
+        """What the engine's driver answers, or the test skipped where it cannot, saying why."""
+        try:
+            return call(*arguments)
+        except engines.Unsupported as reason:
+            self.skipTest(f"{ENGINE}: {reason}")
 
     # --- driving the page ---
 
@@ -194,6 +268,24 @@ class PageTest(unittest.TestCase):
         out = Path(self.folder.name) / "render.bmp"
         stdout = render(self.folder.name, *arguments, "-o", str(out))
         return bmp_pixels(out.read_bytes()), stdout
+
+    def saved(self, name):
+        """The bytes of the download of that name, once the browser has written all of them (a
+        browser may show the file's name, empty, before it writes it in a part file beside)."""
+        if not self.engine.saves_downloads:
+            WebDriverWait(self.driver, HUNG).until(lambda d: d.execute_script(
+                "return window.offeredDownloads.some((each) => each.name === arguments[0])", name))
+            data = self.driver.execute_script(
+                "const i = window.offeredDownloads.findIndex((each) => each.name === arguments[0]);"
+                "return window.offeredDownloads.splice(i, 1)[0].bytes;", name)
+            return base64.b64decode(data)
+        target = self.downloads / name
+        WebDriverWait(self.driver, HUNG).until(
+            lambda d: target.exists() and target.stat().st_size > 0 and
+            not any(each.suffix in (".part", ".crdownload") for each in self.downloads.iterdir()))
+        data = target.read_bytes()
+        target.unlink()
+        return data
 
     def data_file(self, name, text):
         path = Path(self.folder.name) / name
@@ -413,23 +505,53 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.element("#languages").get_attribute("aria-label"),
                                  "Language / 语言")
 
-    def test_layout_on_a_tablet_and_a_laptop(self):
-        # Windows of a 1024-pixel-wide tablet and of a 1366 x 768 laptop: every control can be
-        # scrolled to and clicked, the whole page never scrolls sideways, and the plot is shown
-        # 1:1 (scrolled where it does not fit) or scaled with sharp pixels, never blurred.
-        self.addCleanup(self.driver.set_window_size, 1366, 768)
-        for width, height in ((1024, 768), (1366, 768)):
-            with self.subTest(width=width, height=height):
-                self.driver.set_window_size(width, height)
+    def test_layout_on_every_screen(self):
+        # Laptops, a landscape and a portrait tablet, phones: every control can be scrolled to
+        # and clicked, nothing scrolls sideways, no label breaks, the file input has its field's
+        # width, and the plot keeps its shape and shows whole in the window: 1:1 where it fits,
+        # else scaled with sharp pixels, never blurred. Beside the controls (a laptop) it fits
+        # below the header with its measure line, an alert up or not, without scrolling.
+        self.addCleanup(self.engine.set_viewport, engines.WIDTH, engines.HEIGHT)
+        cases = [  # width, height, an alert up, the plot shown 1:1
+            (1366, 768, False, False),
+            (1366, 768, True, False),
+            (1920, 1080, False, True),
+            (1024, 768, False, True),
+            (768, 1024, False, False),
+            (390, 844, False, False),
+            (360, 640, False, False),
+        ]
+        for width, height, alert, whole in cases:
+            with self.subTest(width=width, height=height, alert=alert):
+                self.engine.set_viewport(width, height)
                 # After a run, with the seed and the measure line shown.
                 self.open("#dla&seed=1&particles=300&speed=1000&run&lang=en")
                 self.wait_for_runs(1)
+                if alert:
+                    self.driver.execute_script(
+                        "const f = document.querySelector('#steps'); f.value = 'x';"
+                        "f.dispatchEvent(new Event('input'));")
+                    self.element("#demo").click()
+                    self.wait_for_runs(2)
+                    self.assertEqual(len(self.alerts()), 1)
                 layout = self.driver.execute_script(LAYOUT)
                 self.assertEqual(layout["unreachable"], [])
                 self.assertLessEqual(layout["pageWidth"], layout["viewWidth"])
+                self.assertEqual(layout["brokenLabels"], [])
+                self.assertEqual(layout["unfocusableScrollBoxes"], [])
+                self.assertGreaterEqual(layout["fileWidth"], layout["fieldWidth"] - 1)
                 shown = (layout["shownWidth"], layout["shownHeight"])
-                if shown != (WIDTH, HEIGHT):
+                self.assertAlmostEqual(shown[1], shown[0] * HEIGHT / WIDTH, delta=1)
+                if whole:
+                    self.assertEqual(shown, (WIDTH, HEIGHT))
+                else:
+                    self.assertLess(shown[0], WIDTH)
                     self.assertEqual(layout["rendering"], "pixelated", f"shown at {shown}")
+                self.assertLessEqual(layout["boxWidth"], layout["viewWidth"])
+                self.assertLessEqual(layout["boxHeight"], layout["viewHeight"])
+                if width >= 1100:
+                    self.assertLessEqual(layout["plotBottom"], layout["viewHeight"])
+                    self.assertLessEqual(layout["measureBottom"], layout["viewHeight"])
                 self.assertEqual(layout["hiddenCorners"], [])
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
@@ -458,30 +580,66 @@ class PageTest(unittest.TestCase):
         for suffix in ("jpg", "bmp"):
             render(folder, "dla", "--seed", "11", "--particles", "700", "--xgain", "2",
                    "--ygain", "2", "-o", f"r.{suffix}")
+        if not self.engine.saves_downloads:
+            # What the page hands the browser to save: the link it clicks, read back.
+            self.driver.execute_script(OFFERED_DOWNLOADS)
         for value, suffix in (("0", "jpg"), ("1", "bmp"), ("2", "png"), ("3", "gif")):
             with self.subTest(suffix=suffix):
-                target = self.downloads / f"kelvane.{suffix}"
                 self.driver.execute_script(
                     "document.querySelector('#save-type').value = arguments[0];", value)
                 self.element("#save").click()
-                WebDriverWait(self.driver, HUNG).until(lambda d: target.exists())
-                self.assertEqual(target.read_bytes(), (folder / f"r.{suffix}").read_bytes())
-                target.unlink()
+                self.assertEqual(self.saved(f"kelvane.{suffix}"),
+                                 (folder / f"r.{suffix}").read_bytes())
+
+    def audit(self):
+        """axe-core's violations on the page as it stands: each rule with the elements it names."""
+        if not self.driver.execute_script("return typeof window.axe === 'object'"):
+            self.assertTrue(AXE.exists(), f"{AXE} is missing: scripts/setup web installs it")
+            self.driver.execute_script(AXE.read_text(encoding="utf-8"))
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { resultTypes: ["violations"] }).then(
+              (result) => done(result.violations.map((v) =>
+                `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`)),
+              (error) => done([`axe failed: ${error}`]));""")
+
+    def test_no_accessibility_violation(self):
+        # As the page opens from disk, during a run, with an alert up and with Help open, in
+        # either language.
+        for lang in ("", "&lang=en"):
+            with self.subTest(state="idle", lang=lang):
+                self.open("#dla" + lang)
+                self.assertEqual(self.audit(), [])
+            with self.subTest(state="running", lang=lang):
+                self.open("#dla&seed=3&particles=2000&speed=1&run" + lang)
+                WebDriverWait(self.driver, HUNG).until(
+                    lambda d: self.element("canvas").get_attribute("aria-busy") == "true")
+                self.assertEqual(self.audit(), [])
+                self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "true")
+                self.element(".stop").click()
+                self.wait_for_runs(1)
+            with self.subTest(state="alert", lang=lang):
+                self.driver.execute_script(
+                    "const f = document.querySelector('#edge'); f.value = '1';"
+                    "f.dispatchEvent(new Event('input'));")
+                self.element("#demo").click()
+                self.wait_for_runs(2)
+                self.assertEqual(len(self.alerts()), 1)
+                self.assertEqual(self.audit(), [])
+            with self.subTest(state="help", lang=lang):
+                self.element("#help").click()
+                self.assertTrue(self.element("#about").is_displayed())
+                self.assertEqual(self.audit(), [])
 
     def test_nothing_leaves_the_file(self):
-        self.driver.get_log("performance")  # what came before
+        self.only_where(self.engine.requested_urls)  # what came before
         self.open("#dla&seed=2&particles=200&speed=1000&run")
         self.wait_for_runs(1)
         self.element("#help").click()
         self.assertTrue(self.element("#about").is_displayed())
-        import json
-        # Chromium's performance log (CDP): every request the page made. The only file it may
-        # ask for is itself; anything else is inline (data:, blob:) or nothing (about:).
-        urls = set()
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                urls.add(message["params"]["request"]["url"].split("#", 1)[0])
+        # Every request the page made: the only file it may ask for is itself; anything else is
+        # inline (data:, blob:) or nothing (about:).
+        urls = {url.split("#", 1)[0] for url in self.engine.requested_urls()}
         self.assertTrue(urls, "no request seen at all: the log is not working")
         self.assertIn(PAGE.as_uri(), urls)
         others = {url for url in urls - {PAGE.as_uri()}
@@ -800,4 +958,4 @@ class PageTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    unittest.main(argv=[sys.argv[0], *UNITTEST_ARGUMENTS], verbosity=2)
