@@ -13,7 +13,6 @@ import json
 import os
 import signal
 import subprocess
-import sys
 import tempfile
 from pathlib import Path
 
@@ -44,9 +43,17 @@ class Engine:
         # MiniBrowser under WebKitWebDriver saves a download nowhere (neither in a folder the
         # driver could name nor in the home's Downloads): there the page's offered bytes are read.
         self.saves_downloads = name != "webkit"
-        # A test run ended by a signal (ctest's timeout) still ends its browser and X server.
+        # A test run ended by a signal (ctest's timeout) still ends its browser and X server, and
+        # then ends at once: an exception raised from the handler would only fail the test in
+        # hand, and unittest would go on to the next.
         atexit.register(self.quit)
-        signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+        signal.signal(signal.SIGTERM, self._end_on_signal)
+
+    def _end_on_signal(self, *_):
+        try:
+            self.quit()
+        finally:
+            os._exit(128 + signal.SIGTERM)
 
     def set_viewport(self, width, height):
         """The page's viewport in CSS pixels, as a screen of that size shows it."""

@@ -668,18 +668,19 @@ class PageTest(unittest.TestCase):
     def test_a_failure_during_a_run_ends_it_and_says_so(self):
         # The browser refusing to change the address (Firefox does after too many changes) and
         # the canvas refusing the pixels, both thrown in the middle of a run.
-        cases = [  # what fails, the error it throws, the reason the alert gives
+        # At speed 100000 the run sets the speed field to 1000, as the windows' rule does, which
+        # the address then follows during the run. At speed 20 each point waits 5 ms, so that
+        # even the short XY run spans frames and meets the canvas before its end.
+        cases = [  # what fails, the error it throws, the reason the alert gives, the speed
             ("history", "replaceState", "new DOMException('injected refusal', 'SecurityError')",
-             "SecurityError: injected refusal"),
+             "SecurityError: injected refusal", 100000),
             ("CanvasRenderingContext2D.prototype", "putImageData",
-             "new Error('injected drawing failure')", "Error: injected drawing failure"),
+             "new Error('injected drawing failure')", "Error: injected drawing failure", 20),
         ]
-        for owner, name, error, reason in cases:
+        for owner, name, error, reason, speed in cases:
             for button in ("#demo", "#plot"):
                 with self.subTest(reason=reason, button=button):
-                    # At this speed the run sets the speed field to 1000, as the windows'
-                    # rule does, which the address then follows during the run.
-                    self.open("#dla&seed=1&particles=2000&speed=100000")
+                    self.open(f"#dla&seed=1&particles=2000&speed={speed}")
                     pasted = "".join(f"{i / 100:.2f} {i / 200:.3f}\n" for i in range(50))
                     self.element("#data-text").send_keys(pasted)
                     self.driver.execute_script(f"""
@@ -694,19 +695,18 @@ class PageTest(unittest.TestCase):
                     self.assertFalse(self.element("#plot").get_attribute("disabled"))
                     # The run stopped at the failure: the picture (saved, since the canvas may
                     # be what failed) is not the finished one.
+                    if not self.engine.saves_downloads:
+                        self.driver.execute_script(OFFERED_DOWNLOADS)
                     self.driver.execute_script(
                         "document.querySelector('#save-type').value = '1';")
                     self.element("#save").click()
-                    saved = self.downloads / "kelvane.bmp"
-                    WebDriverWait(self.driver, HUNG).until(lambda d: saved.exists())
+                    saved = self.saved("kelvane.bmp")
                     if button == "#demo":
                         full, _ = self.render_bmp("dla", "--seed", "1", "--particles", "2000",
                                                   "--xgain", "100", "--ygain", "100")
                     else:
                         full, _ = self.render_bmp("xy", str(self.data_file("pasted.txt", pasted)))
-                    self.assertTrue(bmp_pixels(saved.read_bytes()) != full,
-                                    "the run drew on to its end")
-                    saved.unlink()
+                    self.assertTrue(bmp_pixels(saved) != full, "the run drew on to its end")
                     # The page goes on: Stop answers the next run, which would not end without.
                     self.driver.execute_script("window.restore()")
                     self.type_into("#speed", "1")
@@ -766,7 +766,8 @@ class PageTest(unittest.TestCase):
         self.open("#xy&speed=100000")
         self.element("#data-file").send_keys(str(path))
         self.wait_for_runs(1)
-        target = self.downloads / "kelvane.gif"
+        if not self.engine.saves_downloads:
+            self.driver.execute_script(OFFERED_DOWNLOADS)
         self.driver.execute_script("""
             window.heldFrames = [];
             window.realFrame = window.requestAnimationFrame;
@@ -800,13 +801,13 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.execute_script(downloads), [], "the cancelled save downloaded")
         # Saved to the end, the file is kelvane-render's.
         self.element("#save").click()
-        WebDriverWait(self.driver, HUNG).until(lambda d: target.exists())
+        animation = self.saved("kelvane.gif")
         self.assertEqual(self.driver.execute_script(downloads), ["kelvane.gif"])
         render(self.folder.name, "xy", str(path), "--animate", "long.gif")
-        self.assertTrue(target.read_bytes() == (Path(self.folder.name) / "long.gif").read_bytes(),
+        self.assertTrue(animation == (Path(self.folder.name) / "long.gif").read_bytes(),
                         "the animation differs")
-        self.assertEqual(sorted(p.name for p in self.downloads.iterdir()), ["kelvane.gif"])
-        target.unlink()
+        if self.engine.saves_downloads:
+            self.assertEqual(list(self.downloads.iterdir()), [])
 
     def test_a_typed_character_is_filtered_whole(self):
         # A character outside ASCII is refused whole, as the windows refuse it; its low byte alone
