@@ -6,32 +6,18 @@
 // after (WebAssembly memory never shrinks, so after is the run's peak), the particles stuck and
 // the seconds, or the message the run failed with ("Out of memory"). It prints figures; it is no
 // test.
-import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { Field, loadNodeCore } from "./web_node_core.mjs";
 
 const [corePath, seed, ...runs] = process.argv.slice(2);
 if (!corePath || runs.length === 0 || runs.length % 2 !== 0) {
   console.error("usage: web_lattice_memory.mjs CORE.js SEED EDGE PARTICLES [EDGE PARTICLES ...]");
   process.exit(2);
 }
-globalThis.requestAnimationFrame = (callback) => setImmediate(() => callback(performance.now()));
-const createKelvaneCore = createRequire(import.meta.url)(resolve(corePath));
-const Field = { Speed: 1, XGain: 2, YGain: 3, Particles: 4, Edge: 5, Steps: 6 };
 const MB = 1 << 20;
 
 for (let i = 0; i < runs.length; i += 2) {
   const [edge, particles] = [runs[i], runs[i + 1]];
-  const ignore = () => {};
-  const core = await createKelvaneCore({
-    onPixels: ignore, onRunControls: ignore, onCaption: ignore, onFieldText: ignore, onSeed: ignore,
-  });
-  const setField = (field, text) => {
-    const size = core.lengthBytesUTF8(text) + 1;
-    const address = core._malloc(size);
-    core.stringToUTF8(text, address, size);
-    core._kelvane_set_field(field, address);
-    core._free(address);
-  };
+  const { core, setField } = await loadNodeCore(corePath);
   for (const [field, text] of [[Field.Speed, "1000"], [Field.XGain, "1"], [Field.YGain, "1"],
     [Field.Particles, particles], [Field.Edge, edge], [Field.Steps, "10000"]]) setField(field, text);
   const before = core.HEAPU8.buffer.byteLength;

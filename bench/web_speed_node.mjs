@@ -5,25 +5,11 @@
 // Prints "measured: SECONDS" for the run alone, as the page calls it, "warm: SECONDS" for the same
 // run again in the same module, and after them for DLA the measure line, so that a wrong cluster
 // shows. Node has no animation frames: a yield waits for setImmediate.
-import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
+import { Field, loadNodeCore } from "./web_node_core.mjs";
 
 const [corePath, task, ...args] = process.argv.slice(2);
-globalThis.requestAnimationFrame = (callback) => setImmediate(() => callback(performance.now()));
-const createKelvaneCore = createRequire(import.meta.url)(resolve(corePath));
-const ignore = () => {};
-const core = await createKelvaneCore({
-  onPixels: ignore, onRunControls: ignore, onCaption: ignore, onFieldText: ignore, onSeed: ignore,
-});
-const Field = { DataPath: 0, Speed: 1, XGain: 2, YGain: 3, Particles: 4, Edge: 5, Steps: 6 };
-const setField = (field, text) => {
-  const size = core.lengthBytesUTF8(text) + 1;
-  const address = core._malloc(size);
-  core.stringToUTF8(text, address, size);
-  core._kelvane_set_field(field, address);
-  core._free(address);
-};
+const { core, setField } = await loadNodeCore(corePath);
 const timed = async (name, types, values) => {
   const start = performance.now();
   const error = await core.ccall(name, "number", types, values, { async: true });
