@@ -43,6 +43,9 @@ class Engine:
         # MiniBrowser under WebKitWebDriver saves a download nowhere (neither in a folder the
         # driver could name nor in the home's Downloads): there the page's offered bytes are read.
         self.saves_downloads = name != "webkit"
+        # Headless Firefox over WebDriver BiDi delivers a key to a focused button, but Enter and
+        # Space there do not press it (not even on a page of one button).
+        self.keys_press_buttons = name != "firefox"
         # A test run ended by a signal (ctest's timeout) still ends its browser and X server, and
         # then ends at once: an exception raised from the handler would only fail the test in
         # hand, and unittest would go on to the next.

@@ -30,6 +30,11 @@ page.setDefaultNavigationTimeout(0);
 let requested = [];
 page.on("request", (request) => requested.push(request.url()));
 
+// The special keys the tests send, by Selenium's characters for them.
+const specialKeys = {
+  "\ue003": "Backspace", "\ue004": "Tab", "\ue006": "Enter", "\ue007": "Enter",
+  "\ue00c": "Escape", "\ue00d": " ",
+};
 const handles = new Map();
 let nextHandle = 1;
 const keep = (handle) => {
@@ -84,10 +89,19 @@ const ops = {
     await handle(id).click();
     return null;
   },
+  // Selenium's special keys (private-use characters) are pressed as the keys they name; the
+  // rest is typed.
   type: async (id, text) => {
     const element = handle(id);
-    if (await element.evaluate((e) => e.type === "file")) await element.uploadFile(text);
-    else await element.type(text);
+    if (await element.evaluate((e) => e.type === "file")) {
+      await element.uploadFile(text);
+      return null;
+    }
+    for (const part of text.split(/([\ue000-\ue03d])/u)) {
+      if (!part) continue;
+      if (part in specialKeys) await element.press(specialKeys[part]);
+      else await element.type(part);
+    }
     return null;
   },
   clear: (id) => handle(id).evaluate((e) => {

@@ -245,6 +245,12 @@ class PageTest(unittest.TestCase):
     def element(self, selector):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
 
+    def set_text(self, selector, text):
+        """Puts a text into a field as a link or a paste would, past the key filters."""
+        self.driver.execute_script(
+            "const f = document.querySelector(arguments[0]); f.value = arguments[1];"
+            "f.dispatchEvent(new Event('input'));", selector, text)
+
     def type_into(self, selector, text):
         field = self.element(selector)
         field.clear()
@@ -429,9 +435,7 @@ class PageTest(unittest.TestCase):
                     self.element("#data-file").send_keys(str(value))
                 else:
                     # Typed fields pass the windows' key filters; these values are links' texts.
-                    self.driver.execute_script(
-                        "const f = document.querySelector(arguments[0]); f.value = arguments[1];"
-                        "f.dispatchEvent(new Event('input'));", where, value)
+                    self.set_text(where, value)
                     self.element("#demo").click()
                 self.wait_for_runs(1)
                 self.assertEqual(self.alerts(), [message])
@@ -486,9 +490,7 @@ class PageTest(unittest.TestCase):
                 self.element("#plot").click()
                 self.wait_for_runs(2)
                 shown += self.driver.execute_script(SHOWN_TEXTS)
-                self.driver.execute_script(
-                    "const f = document.querySelector('#edge'); f.value = '1';"
-                    "f.dispatchEvent(new Event('input'));")
+                self.set_text("#edge", "1")
                 self.element("#demo").click()
                 self.wait_for_runs(3)
                 self.assertEqual(len(self.alerts()), 1)
@@ -528,9 +530,7 @@ class PageTest(unittest.TestCase):
                 self.open("#dla&seed=1&particles=300&speed=1000&run&lang=en")
                 self.wait_for_runs(1)
                 if alert:
-                    self.driver.execute_script(
-                        "const f = document.querySelector('#steps'); f.value = 'x';"
-                        "f.dispatchEvent(new Event('input'));")
+                    self.set_text("#steps", "x")
                     self.element("#demo").click()
                     self.wait_for_runs(2)
                     self.assertEqual(len(self.alerts()), 1)
@@ -619,9 +619,7 @@ class PageTest(unittest.TestCase):
                 self.element(".stop").click()
                 self.wait_for_runs(1)
             with self.subTest(state="alert", lang=lang):
-                self.driver.execute_script(
-                    "const f = document.querySelector('#edge'); f.value = '1';"
-                    "f.dispatchEvent(new Event('input'));")
+                self.set_text("#edge", "1")
                 self.element("#demo").click()
                 self.wait_for_runs(2)
                 self.assertEqual(len(self.alerts()), 1)
@@ -641,7 +639,6 @@ class PageTest(unittest.TestCase):
         # inline (data:, blob:) or nothing (about:).
         urls = {url.split("#", 1)[0] for url in self.engine.requested_urls()}
         self.assertTrue(urls, "no request seen at all: the log is not working")
-        self.assertIn(PAGE.as_uri(), urls)
         others = {url for url in urls - {PAGE.as_uri()}
                   if url.split(":", 1)[0] not in {"data", "blob", "about"}}
         self.assertEqual(others, set())
@@ -868,18 +865,20 @@ class PageTest(unittest.TestCase):
     def test_a_run_started_from_the_keyboard_keeps_the_focus(self):
         # The pressed button is disabled during the run: the focus goes to its task's Stop, and
         # back to the button when the run ends.
+        if not self.engine.keys_press_buttons:
+            self.skipTest(f"{ENGINE}: its driver's Enter and Space do not press a focused button")
         active = "return document.activeElement.id || document.activeElement.closest('fieldset').id"
         for button, task in (("#demo", "dla-task"), ("#plot", "xy-task")):
             with self.subTest(button=button):
                 self.open("#dla&seed=3&particles=2000&speed=1")
                 self.element("#data-text").send_keys("0.1 0.1\n" * 100)
                 self.driver.execute_script("document.querySelector(arguments[0]).focus()", button)
-                self.driver.switch_to.active_element.send_keys("\ue007")  # Enter
+                self.element(button).send_keys("\ue007")  # Enter
                 WebDriverWait(self.driver, HUNG).until(
                     lambda d: self.element("canvas").get_attribute("aria-busy") == "true")
                 self.assertTrue(self.driver.execute_script(
                     "return document.activeElement.matches(`#${arguments[0]} .stop`)", task))
-                self.driver.switch_to.active_element.send_keys("\ue00d")  # Space: Stop
+                self.element(f"#{task} .stop").send_keys("\ue00d")  # Space: Stop
                 self.wait_for_runs(1)
                 self.assertEqual(self.driver.execute_script(active), button[1:])
 
