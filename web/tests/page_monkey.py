@@ -8,11 +8,11 @@ and stopped (Stop, Escape), Help opened and closed, saves, and the page opened a
 It fails on an uncaught error or an unhandled rejection in the page (recorded in the page from
 before its scripts run), when the page stops answering a script's round trip, when a run still
 holds the controls long after Stop, or when the module's memory ends more than an allowance
-above where it stood after the warm-up. The warm-up is the largest sizes the monkey types, run
-with every kind of save, and then the first third of the time and at least four rounds of 25
-actions since the page was last opened: the allocator's heap settles
-only after the lattice, the recording and the data have come and gone in several orders (one
-more order took a run from 79 to 132 MB once, and no further).
+above where it stood after the warm-up. The warm-up is the largest sizes the monkey types (a
+cluster grown until its lattice is whole), run with every kind of save, and then the first third
+of the time and at least four rounds of 25 actions since the page was last opened: the
+allocator's heap settles only after the lattice, the recording and the data have come and gone
+in several orders (one more order took a run from 79 to 132 MB once, and no further).
 
 Usage: page_monkey.py PAGE SECONDS [SEED] [--memory-allowance-mb=N]
 Waits are for events on the page, bounded only where a hung page would be."""
@@ -91,6 +91,9 @@ KEYS = [Keys.TAB, Keys.SHIFT + Keys.TAB, Keys.ENTER, Keys.ESCAPE, Keys.SPACE, Ke
         Keys.DELETE, Keys.LEFT, Keys.RIGHT, Keys.UP, Keys.DOWN, Keys.HOME, Keys.END]
 FIELDS = ["#particles", "#edge", "#steps", "#speed", "#xgain", "#ygain", "#data-text"]
 LINES = 2000  # the most lines of data pasted or dropped at once
+# The largest particle count the monkey types that a run reaches on its own (TEXTS): its cluster
+# needs the whole lattice of the largest edge, and its recording and measure their most.
+FILLING_PARTICLES = 99999
 TASKS = ["#dla", "#xy", ""]
 
 
@@ -190,7 +193,10 @@ class Monkey:
         """The largest sizes the monkey types, run once each with every kind of save, so that the
         memory measured afterwards has settled."""
         big = NUMBERS[-1]
-        self.open(f"dla&seed=1&particles={big}&edge={big}&steps=100000&speed=100000")
+        # The lattice is held only as far as the cluster reaches: the largest count the monkey
+        # types takes the largest edge's lattice to its whole, as far as any run of its can.
+        self.open(f"dla&seed=1&particles={FILLING_PARTICLES}&edge={big}&steps=100000"
+                  "&speed=100000")
         # Twice, the second time with the data still held and at another speed: the heap takes
         # its size from the order things come and go in as much as from their sizes.
         for speed in ("100000", "1000"):
