@@ -147,6 +147,10 @@ def _xvfb():
 def _webkit(downloads):
     display, stop_x = _xvfb()
     os.environ["DISPLAY"] = display
+    # WebKit draws with Skia on the GPU by default, which under Xvfb is Mesa's software
+    # rasteriser, seen to crash the page's process now and then (SkiaGPUWorker in swrast_dri);
+    # Skia's own CPU rendering draws the same page without it.
+    os.environ["WEBKIT_SKIA_ENABLE_CPU_RENDERING"] = "1"
     options = webdriver.WebKitGTKOptions()
     options.binary_location = MINIBROWSER
     options.add_argument("--automation")
