@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "DlaRun.h"
-#include "RunHost.h"
+#include "runs/DlaRun.h"
+#include "runs/RunHost.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <random>
 #include <string>
 
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "LabeledEdit.h"
 #include "MainWindow.h"
 #include "RenderHost.h"
 #include "WindowSet.h"
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
 using namespace kelvane;
 using Clock = std::chrono::steady_clock;

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "PlotRules.h"
-#include "Raster.h"
-#include "SafeFileWriter.h"
+#include "draw/PlotRules.h"
+#include "draw/Raster.h"
+#include "encode/SafeFileWriter.h"
 
 namespace {
 

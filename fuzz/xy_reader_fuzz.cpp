@@ -14,7 +14,7 @@
 #include <limits>
 #include <string>
 
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "BrowserHost.h"
-#include "ClusterMeasure.h"
+#include "measure/ClusterMeasure.h"
 #include "ClusterReport.h"
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "Exception.h"
 #include "FieldRules.h"
-#include "GifAnimation.h"
-#include "PictureEncoders.h"
+#include "encode/GifAnimation.h"
+#include "encode/PictureEncoders.h"
 #include "TextArguments.h"
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
 using namespace kelvane;
 

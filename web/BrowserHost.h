@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DrawingRecorder.h"
-#include "RunHost.h"
+#include "draw/DrawingRecorder.h"
+#include "runs/RunHost.h"
 
 namespace kelvane::web {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "Exception.h"
-#include "GifAnimation.h"
+#include "encode/GifAnimation.h"
 
 namespace kelvane::gui {
 

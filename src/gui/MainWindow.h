@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "FileDialogMemory.h"
-#include "PlotRules.h"
+#include "draw/PlotRules.h"
 #include "ui_MainWindow.h"
 
 class QAction;

@@ -6,14 +6,14 @@
 
 #include "AboutBox.h"
 #include "AnimationSave.h"
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "MainWindow.h"
 #include "PlotImage.h"
 #include "PlotWindow.h"
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 #include "SavePictureDialog.h"
 #include "WindowRunHost.h"
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
 namespace kelvane::gui {
 

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <optional>
 
-#include "DrawingRecorder.h"
-#include "Raster.h"
+#include "draw/DrawingRecorder.h"
+#include "draw/Raster.h"
 
 namespace kelvane::gui {
 

@@ -2,7 +2,7 @@
 
 #include <QFileDialog>
 
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 
 namespace kelvane::gui {
 

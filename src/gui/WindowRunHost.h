@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "RunHost.h"
+#include "runs/RunHost.h"
 
 namespace kelvane::gui {
 

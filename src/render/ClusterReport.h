@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ClusterMeasure.h"
+#include "measure/ClusterMeasure.h"
 
 // What kelvane-render dla tells about the cluster it grew.
 namespace kelvane::render {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "RunHost.h"
+#include "runs/RunHost.h"
 
 namespace kelvane::render {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "GifAnimation.h"
-#include "PlotRules.h"
-#include "SafeFileWriter.h"
+#include "encode/GifAnimation.h"
+#include "draw/PlotRules.h"
+#include "encode/SafeFileWriter.h"
 
 namespace kelvane::render {
 

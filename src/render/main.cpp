@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "ClusterMeasure.h"
+#include "measure/ClusterMeasure.h"
 #include "ClusterReport.h"
-#include "DlaRun.h"
-#include "DrawingRecorder.h"
+#include "runs/DlaRun.h"
+#include "draw/DrawingRecorder.h"
 #include "Exception.h"
-#include "GifAnimation.h"
+#include "encode/GifAnimation.h"
 #include "RenderHost.h"
 #include "RenderOptions.h"
-#include "SafeFileWriter.h"
-#include "XYPlotRun.h"
+#include "encode/SafeFileWriter.h"
+#include "runs/XYPlotRun.h"
 #include "platform/Platform.h"
 
 using namespace kelvane;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ClusterMeasure.h"
-#include "DlaRun.h"
+#include "measure/ClusterMeasure.h"
+#include "runs/DlaRun.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

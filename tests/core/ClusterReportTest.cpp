@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ClusterReport.h"
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 #include "ScriptedHost.h"
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 
 namespace kelvane::render {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "Exception.h"
-#include "Lattice.h"
+#include "growth/Lattice.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "DlaWalk.h"
-#include "Lattice.h"
-#include "RandomSource.h"
+#include "growth/DlaWalk.h"
+#include "growth/Lattice.h"
+#include "growth/RandomSource.h"
 
 namespace kelvane {
 namespace {

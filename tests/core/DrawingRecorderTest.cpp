@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "DrawingRecorder.h"
-#include "PlotRules.h"
+#include "draw/DrawingRecorder.h"
+#include "draw/PlotRules.h"
 
 namespace kelvane {
 namespace {

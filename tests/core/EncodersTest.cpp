@@ -15,9 +15,9 @@
 #include <type_traits>
 
 #include "Exception.h"
-#include "PictureEncoders.h"
-#include "PlotRules.h"
-#include "SafeFileWriter.h"
+#include "encode/PictureEncoders.h"
+#include "draw/PlotRules.h"
+#include "encode/SafeFileWriter.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

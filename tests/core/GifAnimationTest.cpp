@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "Exception.h"
-#include "GifAnimation.h"
+#include "encode/GifAnimation.h"
 #include "GifFrames.h"
-#include "PlotRules.h"
+#include "draw/PlotRules.h"
 #include "ScriptedHost.h"
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
 namespace kelvane {
 namespace {

@@ -7,9 +7,9 @@
 #include <emscripten/heap.h>
 #endif
 
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 #include "Exception.h"
-#include "Lattice.h"
+#include "growth/Lattice.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <random>
 
-#include "PixelMapping.h"
-#include "PlotRules.h"
+#include "draw/PixelMapping.h"
+#include "draw/PlotRules.h"
 
 namespace kelvane {
 namespace {

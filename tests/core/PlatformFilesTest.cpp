@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Exception.h"
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 #include "ScriptedHost.h"
 #include "platform/Platform.h"
 

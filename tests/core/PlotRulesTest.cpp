@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Exception.h"
-#include "PlotRules.h"
+#include "draw/PlotRules.h"
 
 namespace kelvane {
 namespace {

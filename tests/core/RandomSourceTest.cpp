@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "RandomSource.h"
+#include "growth/RandomSource.h"
 
 namespace kelvane {
 namespace {

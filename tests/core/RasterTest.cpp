@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Raster.h"
+#include "draw/Raster.h"
 #include "ScriptedHost.h"
 
 namespace kelvane {

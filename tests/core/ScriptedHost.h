@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RunHost.h"
+#include "runs/RunHost.h"
 
 namespace kelvane::testing {
 

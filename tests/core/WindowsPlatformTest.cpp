@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "Exception.h"
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 #include "ScriptedHost.h"
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 
 namespace kelvane {
 namespace {

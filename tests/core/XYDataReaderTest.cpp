@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ScriptedHost.h"
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 
 namespace kelvane {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Exception.h"
 #include "ScriptedHost.h"
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
 namespace kelvane {
 namespace {

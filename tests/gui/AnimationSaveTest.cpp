@@ -21,7 +21,7 @@
 
 #include "AboutBox.h"
 #include "AnimationSave.h"
-#include "GifAnimation.h"
+#include "encode/GifAnimation.h"
 #include "MainWindow.h"
 #include "ModalAnswerer.h"
 #include "PlotImage.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "PlotRules.h"
-#include "RunHost.h"
+#include "draw/PlotRules.h"
+#include "runs/RunHost.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ShortNumberScan.h"
+#include "xydata/ShortNumberScan.h"
 #include "platform/Platform.h"
 
 namespace kelvane {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "Lattice.h"
-#include "RandomSource.h"
+#include "growth/Lattice.h"
+#include "growth/RandomSource.h"
 
 // One DLA walker: launched on the border of the launch square, it steps at random until it
 // sticks next to the cluster, reaches the kill square or runs out of steps.

@@ -1,4 +1,4 @@
-#include "PlotRules.h"
+#include "draw/PlotRules.h"
 
 #include "FieldRules.h"
 

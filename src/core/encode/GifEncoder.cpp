@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Exception.h"
-#include "GifAnimation.h"
+#include "encode/GifAnimation.h"
 
 namespace kelvane {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "PlotRules.h"
-#include "RandomSource.h"
-#include "RunHost.h"
+#include "draw/PlotRules.h"
+#include "growth/RandomSource.h"
+#include "runs/RunHost.h"
 
 namespace kelvane {
 

@@ -10,7 +10,7 @@
 // clang-format on
 
 #include "Exception.h"
-#include "PictureEncoders.h"
+#include "encode/PictureEncoders.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "RunHost.h"
+#include "runs/RunHost.h"
 
 #include "FieldRules.h"
 

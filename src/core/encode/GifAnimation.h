@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "DrawingRecorder.h"
-#include "PictureEncoders.h"
-#include "Raster.h"
-#include "SafeFileWriter.h"
+#include "draw/DrawingRecorder.h"
+#include "encode/PictureEncoders.h"
+#include "draw/Raster.h"
+#include "encode/SafeFileWriter.h"
 
 namespace kelvane {
 

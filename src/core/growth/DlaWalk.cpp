@@ -1,4 +1,4 @@
-#include "DlaWalk.h"
+#include "growth/DlaWalk.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "XYPlotRun.h"
+#include "runs/XYPlotRun.h"
 
-#include "DrawingRecorder.h"
+#include "draw/DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 #include "platform/Platform.h"
 
 namespace kelvane {

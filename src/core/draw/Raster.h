@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Colour.h"
+#include "draw/Colour.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "SafeFileWriter.h"
+#include "encode/SafeFileWriter.h"
 
 #include "Exception.h"
 

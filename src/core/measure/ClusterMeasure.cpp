@@ -1,4 +1,4 @@
-#include "ClusterMeasure.h"
+#include "measure/ClusterMeasure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "Colour.h"
-#include "Raster.h"
+#include "draw/Colour.h"
+#include "draw/Raster.h"
 
 namespace kelvane {
 

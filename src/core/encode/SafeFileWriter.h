@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "PictureEncoders.h"
+#include "encode/PictureEncoders.h"
 #include "platform/Platform.h"
 
 namespace kelvane {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Exception.h"
-#include "PictureEncoders.h"
+#include "encode/PictureEncoders.h"
 
 namespace kelvane {
 

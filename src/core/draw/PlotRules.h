@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "Colour.h"
-#include "PixelMapping.h"
-#include "Raster.h"
+#include "draw/Colour.h"
+#include "draw/PixelMapping.h"
+#include "draw/Raster.h"
 
 // The drawing rules that the XY plot and the DLA run share.
 namespace kelvane {

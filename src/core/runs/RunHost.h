@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "PlotRules.h"
-#include "Raster.h"
+#include "draw/PlotRules.h"
+#include "draw/Raster.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "XYDataReader.h"
+#include "xydata/XYDataReader.h"
 
 #include <algorithm>
 #include <charconv>

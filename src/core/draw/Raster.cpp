@@ -1,4 +1,4 @@
-#include "Raster.h"
+#include "draw/Raster.h"
 
 #include <algorithm>
 #include <stdexcept>

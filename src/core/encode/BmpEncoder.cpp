@@ -1,4 +1,4 @@
-#include "PictureEncoders.h"
+#include "encode/PictureEncoders.h"
 
 namespace kelvane {
 

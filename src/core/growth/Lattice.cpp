@@ -1,4 +1,4 @@
-#include "Lattice.h"
+#include "growth/Lattice.h"
 
 #include <algorithm>
 #include <cstring>

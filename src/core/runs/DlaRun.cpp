@@ -1,15 +1,15 @@
-#include "DlaRun.h"
+#include "runs/DlaRun.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 
-#include "DlaWalk.h"
-#include "DrawingRecorder.h"
+#include "growth/DlaWalk.h"
+#include "draw/DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
-#include "Lattice.h"
+#include "growth/Lattice.h"
 
 namespace kelvane {
 
