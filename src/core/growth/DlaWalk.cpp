@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 
 namespace kelvane {
 
@@ -199,6 +200,60 @@ WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius, const 
         --limit;
     }
     return WalkBy(WithinWalls(lattice), walker, limit, lattice, random);
+}
+
+WalkEnd WalkToContact(Walker& walker, std::int32_t limit, std::int32_t killRadius,
+                      const Lattice& lattice, RandomSource& random) {
+    if (limit <= 0) return WalkEnd::LimitReached;
+    const std::uint32_t* cells = lattice.Cells();
+    const Moves moves(lattice);
+    const std::int32_t inner = lattice.EdgeCells() - 1;
+    std::uint32_t state = random.State();
+    std::int32_t x = walker.x, y = walker.y;
+    std::ptrdiff_t index = lattice.Index(x, y);
+    std::int32_t taken = 0;
+    WalkEnd end = WalkEnd::LimitReached;
+    while (taken < limit) {
+        state = RandomSource::Advance(state);
+        ++taken;
+        const Move& m = moves[RandomSource::Quarter(state)];
+        const std::int32_t nx = x + m.dx, ny = y + m.dy;
+        if (nx < -inner || nx > inner || ny < -inner || ny > inner) {
+            if (cells[index] & Lattice::NextToCluster) {
+                end = WalkEnd::Stuck;
+                break;
+            }
+            continue;
+        }
+        const std::ptrdiff_t next = index + m.index;
+        if (cells[next] & Lattice::Occupied) {
+            end = WalkEnd::Stuck;
+            break;
+        }
+        x = nx;
+        y = ny;
+        index = next;
+        if (cells[index] & Lattice::NextToCluster) {
+            end = WalkEnd::Stuck;
+            break;
+        }
+        if (std::abs(x) >= killRadius || std::abs(y) >= killRadius) {
+            end = WalkEnd::Escaped;
+            break;
+        }
+    }
+    random.SetState(state);
+    walker.x = x;
+    walker.y = y;
+    walker.steps += taken;
+    return end;
+}
+
+bool EnterForContactWalk(Walker& walker, const Lattice& lattice) {
+    const std::int32_t inner = lattice.EdgeCells() - 1;
+    walker.x = std::clamp(walker.x, -inner, inner);
+    walker.y = std::clamp(walker.y, -inner, inner);
+    return !lattice.IsOccupied(walker.x, walker.y);
 }
 
 }  // namespace kelvane

@@ -30,4 +30,18 @@ Walker Launch(std::int32_t launchRadius, RandomSource& random);
 [[gnu::noinline]] WalkEnd Walk(Walker& walker, std::int32_t limit, std::int32_t killRadius,
                                const Lattice& lattice, RandomSource& random);
 
+// The walk of a walker that may touch the cluster without sticking (a sticking probability
+// below 1). It never enters an occupied cell: a step onto one, or off the lattice's inner part,
+// is refused and the walker stays where it is. It stops at a contact, after a step that ends
+// next to the cluster (a refused step onto an occupied cell is one, and a refused step off the
+// lattice is one where the walker already stood next to the cluster), where |x| or |y| reaches
+// killRadius, or after `limit` steps. The caller decides each contact and, if the walker does
+// not stick, walks it on from where it stopped.
+[[gnu::noinline]] WalkEnd WalkToContact(Walker& walker, std::int32_t limit, std::int32_t killRadius,
+                                        const Lattice& lattice, RandomSource& random);
+
+// Brings a freshly launched walker into the lattice's inner part for WalkToContact: a launch
+// point outside it is clamped in. False when that cell is occupied, and the walker is dropped.
+bool EnterForContactWalk(Walker& walker, const Lattice& lattice);
+
 }  // namespace kelvane

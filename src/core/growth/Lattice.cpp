@@ -46,7 +46,7 @@ std::uint64_t Lattice::GrowthBytes(std::int32_t edgeCells) {
     return bytes;
 }
 
-Lattice::Lattice(std::int32_t edgeCells) : edge_(edgeCells) {
+Lattice::Lattice(std::int32_t edgeCells, Contact contact) : edge_(edgeCells), contact_(contact) {
 #ifdef __EMSCRIPTEN__
     // The module's memory is all taken when it grows and is never given back.
     const std::uint64_t bytes = GrowthBytes(edgeCells);

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "growth/GrowthRules.h"
+
 namespace kelvane {
 
-// The DLA lattice of half-size E: the points -E..E on each axis, four bytes a cell. A cell does
-// not say whether it is occupied but whether one of its four neighbours is: that is all a walker
-// asks of the lattice at every step, and so it costs one read instead of four. Occupying a cell
-// marks its neighbours. Walkers and occupied cells stay inside the outermost ring, which takes
-// the marks of the cells next to it and, once raised, the walls that turn walkers back.
+// The DLA lattice of half-size E: the points -E..E on each axis, four bytes a cell. A cell says
+// whether one of its neighbours is occupied (its four nearest, or with 8-contact the diagonal
+// ones too): that is all a walker asks of the lattice at every step, and so it costs one read
+// instead of four or eight. Occupying a cell marks its neighbours, and the cell itself for the
+// walks that may not enter it. Walkers and occupied cells stay inside the outermost ring, which
+// takes the marks of the cells next to it and, once raised, the walls that turn walkers back.
 //
 // Walkers never pass the kill square, so the lattice holds cells only for the points -A..A,
 // A <= E, that the kill square needs: one flat block, grown geometrically (Cover) between walks
@@ -22,12 +25,14 @@ class Lattice {
     // What a cell holds.
     static constexpr std::uint32_t NextToCluster = 1;  // one of its four neighbours is occupied
     static constexpr std::uint32_t Wall = 2;           // on the outermost ring, walls raised
+    static constexpr std::uint32_t Occupied = 4;       // the cell itself
 
     // Throws Exception("Out of memory"), before any cell is taken, when the whole lattice could
     // never fit: natively its cells; in the browser all that its growth holds (GrowthBytes).
-    explicit Lattice(std::int32_t edgeCells);
+    explicit Lattice(std::int32_t edgeCells, Contact contact = Contact::Four);
 
     std::int32_t EdgeCells() const { return edge_; }
+    Contact ContactRule() const { return contact_; }
     // The half-size of the block held: the cells of -A..A on each axis.
     std::int32_t HeldHalfSize() const { return held_; }
     std::uint64_t HeldBytes() const { return BytesNeeded(held_); }
@@ -52,6 +57,19 @@ class Lattice {
         cell[stride_] |= NextToCluster;
         cell[-1] |= NextToCluster;
         cell[1] |= NextToCluster;
+        cell[0] |= Occupied;
+        if (contact_ == Contact::Eight) {
+            cell[-stride_ - 1] |= NextToCluster;
+            cell[-stride_ + 1] |= NextToCluster;
+            cell[stride_ - 1] |= NextToCluster;
+            cell[stride_ + 1] |= NextToCluster;
+        }
+    }
+    bool IsOccupied(std::int32_t x, std::int32_t y) const {
+        return (cells_[Index(x, y)] & Occupied) != 0;
+    }
+    bool IsNextToCluster(std::int32_t x, std::int32_t y) const {
+        return (cells_[Index(x, y)] & NextToCluster) != 0;
     }
 
     // Makes the lattice ready for walks with this kill radius: it holds every cell a walker
@@ -84,6 +102,7 @@ class Lattice {
     void MarkWalls();
 
     std::int32_t edge_;
+    Contact contact_;
     std::int32_t held_ = 0;
     std::int32_t stride_ = 0;
     // Zeroed by calloc: a large block comes as untouched zero pages natively, so only the cells

@@ -5,11 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "growth/DlaWalk.h"
-#include "draw/DrawingRecorder.h"
 #include "Exception.h"
 #include "FieldRules.h"
-#include "growth/Lattice.h"
+#include "draw/DrawingRecorder.h"
 
 namespace kelvane {
 
@@ -43,7 +41,8 @@ DlaStats DlaRun::Run() {
     // Below 2 no walker could ever stick (1) or the neighbour test would leave the lattice (0).
     if (edgeCells < 2)
         throw Exception(MessageId::EdgeTooSmall, {host_.FieldText(Field::EdgeCells)});
-    Lattice lattice(edgeCells);
+    const std::unique_ptr<GrowthModel> model =
+        MakeGrowthModel(rules_, edgeCells, maxSteps, random_, stats_);
 
     host_.ShowPlotWindow();
     RunLock lock(host_);
@@ -57,23 +56,20 @@ DlaStats DlaRun::Run() {
 
     stats_.Seed = host_.RandomSeed();
     random_.SeedRandom(stats_.Seed);
-    lattice.Occupy(0, 0);  // the seed, never drawn
 
     if (auto speed = ApplyDelayRule(host_.FieldText(Field::Speed), 100, vars_))
         host_.SetFieldText(Field::Speed, *speed);
 
     GainField xGainField(Field::XGain), yGainField(Field::YGain);
-    Grow(lattice, canvas, origin, recorder, xGainField, yGainField, maxSteps, particleCount);
-    stats_.LatticeBytes = lattice.HeldBytes();
+    Grow(*model, canvas, origin, recorder, xGainField, yGainField, particleCount);
+    stats_.LatticeBytes = model->HeldBytes();
     return stats_;
 }
 
-void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+void DlaRun::Grow(GrowthModel& model, Raster& canvas, const PlotOrigin& origin,
                   DrawingRecorder* recorder, GainField& xGainField, GainField& yGainField,
-                  std::int32_t maxSteps, std::int32_t particleCount) {
-    std::int32_t launchRadius = 5;
-    std::int32_t killRadius = 15;
-    lattice.Cover(killRadius);
+                  std::int32_t particleCount) {
+    model.Start();
     auto lastPump = now_();
     // Set when a particle stuck, and so events went through, since the last idle check: that
     // check then counts as the last pump. Reading the clock at every particle instead costs a
@@ -96,27 +92,17 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
     };
 
     while (stats_.Attached < particleCount) {
-        Walker walker = Launch(launchRadius, random_);
-        ++stats_.Launched;
-        --budget;
-        WalkEnd end;
-        bool stop = false;
-        for (;;) {
-            const auto limit = static_cast<std::int32_t>(
-                std::min<std::int64_t>(std::int64_t{maxSteps} - walker.steps, budget));
-            const std::int32_t before = walker.steps;
-            end = Walk(walker, limit, killRadius, lattice, random_);
-            budget -= walker.steps - before;
-            stats_.Steps += walker.steps - before;
-            if (end != WalkEnd::LimitReached || walker.steps >= maxSteps) break;
-            if ((stop = idlePump())) break;
+        LatticePoint where;
+        const GrowthModel::Progress progress = model.FindNext(budget, where);
+        if (progress == GrowthModel::Progress::Finished) {
+            stats_.Full = true;
+            return;
         }
-        if (!stop && budget <= 0) stop = idlePump();
-        if (stop) {
+        if ((progress == GrowthModel::Progress::Working || budget <= 0) && idlePump()) {
             stats_.Stopped = true;
             return;
         }
-        if (end != WalkEnd::Stuck) continue;
+        if (progress == GrowthModel::Progress::Working) continue;
 
         ++stats_.Attached;
         vars_.PointColour = ColourForPoint(stats_.Attached);
@@ -130,23 +116,20 @@ void DlaRun::Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
 
         const std::int32_t yGain = yGainField.Read(host_);
         const std::int32_t xGain = xGainField.Read(host_);
-        Draw(walker, lattice, canvas, origin, recorder, xGain, yGain);
-        launchRadius = std::max(std::abs(walker.x), std::abs(walker.y)) + 5;
-        killRadius = 3 * launchRadius;
-        lattice.Cover(killRadius);
+        Draw(where, model, canvas, origin, recorder, xGain, yGain);
     }
 }
 
-void DlaRun::Draw(const Walker& walker, Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+void DlaRun::Draw(LatticePoint where, GrowthModel& model, Raster& canvas, const PlotOrigin& origin,
                   DrawingRecorder* recorder, std::int32_t xGain, std::int32_t yGain) {
     int px, py;
-    if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, walker.y), canvas.Height(), py) &&
-        LatticeRasterIndex(MapLattice(origin.OriginX, xGain, walker.x), canvas.Width(), px)) {
+    if (LatticeRasterIndex(MapLattice(origin.OriginY, yGain, where.y), canvas.Height(), py) &&
+        LatticeRasterIndex(MapLattice(origin.OriginX, xGain, where.x), canvas.Width(), px)) {
         canvas.SetPixel(px, py, vars_.PointColour);
         if (recorder) recorder->Add(px, py, vars_.PointColour);
     }
-    lattice.Occupy(walker.x, walker.y);
-    if (onDrawn_) onDrawn_(walker.x, walker.y);
+    model.Place(where);
+    if (onDrawn_) onDrawn_(where.x, where.y);
 }
 
 }  // namespace kelvane

@@ -5,32 +5,35 @@
 #include <functional>
 
 #include "draw/PlotRules.h"
+#include "growth/GrowthModel.h"
+#include "growth/GrowthRules.h"
 #include "growth/RandomSource.h"
 #include "runs/RunHost.h"
 
 namespace kelvane {
 
 class DrawingRecorder;
-class Lattice;
 class Raster;
-struct Walker;
 
-struct DlaStats {
+struct DlaStats : GrowthCounts {
     std::uint32_t Seed = 0;
     std::int64_t Attached = 0;  // particles stuck, the n of the colour step
-    std::int64_t Launched = 0;  // walkers launched
-    std::int64_t Steps = 0;     // steps walked by all walkers
     bool Stopped = false;
+    bool Full = false;               // ended early: the lattice had no room for another particle
     std::uint64_t LatticeBytes = 0;  // the lattice's cells held at the end
 };
 
-// The DLA demonstration: grows a cluster on a square lattice round a seed particle and draws
-// each particle that sticks as one pixel, paced like the XY plot. Walkers launch from the
-// border of a square of half-side R round the centre, step at random and stick next to an
-// occupied cell; one that reaches 3R or its step limit is dropped.
+// The growth run: grows a cluster on a square lattice by the model its rules name (by default
+// the DLA demonstration, PointSeedDla) and draws each particle that sticks as one pixel, paced
+// like the XY plot. The pacing, drawing, recording and stopping are the same for every model.
 class DlaRun {
   public:
     DlaRun(RunHost& host, PlotVariables& vars) : host_(host), vars_(vars) {}
+
+    // The model and its variants; the demonstration's unless set. Checked by the caller
+    // (CheckGrowthRules).
+    void SetRules(const GrowthRules& rules) { rules_ = rules; }
+    const GrowthRules& Rules() const { return rules_; }
 
     // Runs to ParticleCount stuck particles or a stop request. Throws on a bad field, on
     // EdgeCells below 2 or a lattice that does not fit (before anything is shown); the run
@@ -56,17 +59,17 @@ class DlaRun {
     // fast code runs. Kept apart from the run's set-up, the loop is small and soon fast. The
     // loop's gain fields live in the caller: with nothing of its own to destroy, the loop's calls
     // that may throw need no exception wrapper there (a call out to JavaScript and back).
-    [[gnu::noinline]] void Grow(Lattice& lattice, Raster& canvas, const PlotOrigin& origin,
+    [[gnu::noinline]] void Grow(GrowthModel& model, Raster& canvas, const PlotOrigin& origin,
                                 DrawingRecorder* recorder, GainField& xGainField,
-                                GainField& yGainField, std::int32_t maxSteps,
-                                std::int32_t particleCount);
-    [[gnu::noinline]] void Draw(const Walker& walker, Lattice& lattice, Raster& canvas,
+                                GainField& yGainField, std::int32_t particleCount);
+    [[gnu::noinline]] void Draw(LatticePoint where, GrowthModel& model, Raster& canvas,
                                 const PlotOrigin& origin, DrawingRecorder* recorder,
                                 std::int32_t xGain, std::int32_t yGain);
 
     RunHost& host_;
     PlotVariables& vars_;
     RandomSource random_;
+    GrowthRules rules_;
     DlaStats stats_;
     std::function<void(std::int32_t, std::int32_t)> onDrawn_;
     std::function<Clock::time_point()> now_ = &Clock::now;
