@@ -5,7 +5,6 @@
 #include "PageText.h"
 #include "TextArguments.h"
 
-
 namespace kelvane::render {
 
 namespace {
@@ -41,6 +40,13 @@ MeasureWords ClusterMeasureWords(const ClusterMeasure& m) {
                     {radius, Format("%g", 2 * SmallestRadius)}};
     }
     return {"dla: radius of gyration %1, fractal dimension", {radius}};
+}
+
+MeasureWords GrowthMeasureWords(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                                std::int32_t edgeCells) {
+    (void)edgeCells;  // the deposit's measure needs the floor's place
+    if (rules.seedShape == SeedShape::Point) return ClusterMeasureWords(MeasureCluster(particles));
+    return ClusterMeasureWords(MeasureCluster(particles));
 }
 
 std::string ClusterMeasureLine(const ClusterMeasure& m) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
 
 // What kelvane-render dla tells about the cluster it grew.
@@ -15,6 +18,12 @@ struct MeasureWords {
     std::vector<std::string> arguments;
 };
 MeasureWords ClusterMeasureWords(const ClusterMeasure& measure);
+
+// The measure line's words for a cluster grown by these rules from these particles (in the
+// order they stuck) on the lattice of half-size edgeCells: round a point, ClusterMeasureWords of
+// its MeasureCluster; on a line, the deposit's heights and the trees that reach its top.
+MeasureWords GrowthMeasureWords(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                                std::int32_t edgeCells);
 
 // The line printed after the run's summary: radius of gyration and fractal dimension, or why
 // the dimension was not measured.
