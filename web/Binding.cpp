@@ -1,6 +1,6 @@
-// What the page calls: the fields as typed, the two runs, Stop, the saved pictures and the
-// cluster's measure. Plain C functions, called through the module's ccall; a run is called
-// asynchronously, since it pauses for the browser's frames.
+// What the page calls: the fields as typed, the DLA task's growth options, the two runs, Stop,
+// the saved pictures and the cluster's measure. Plain C functions, called through the module's
+// ccall; a run is called asynchronously, since it pauses for the browser's frames.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "BrowserHost.h"
-#include "measure/ClusterMeasure.h"
 #include "ClusterReport.h"
-#include "runs/DlaRun.h"
 #include "Exception.h"
 #include "FieldRules.h"
+#include "TextArguments.h"
 #include "encode/GifAnimation.h"
 #include "encode/PictureEncoders.h"
-#include "TextArguments.h"
+#include "growth/GrowthRules.h"
+#include "measure/ClusterMeasure.h"
+#include "runs/DlaRun.h"
 #include "runs/XYPlotRun.h"
 
 using namespace kelvane;
@@ -27,8 +28,17 @@ namespace {
 
 web::BrowserHost host;
 PlotVariables variables;
-std::vector<LatticePoint> stuck;  // the last DLA run's particles, for its measure
+// The growth options as the page set them, for the next DLA run; the last run's, its particles
+// and its lattice's edge, for that run's measure.
+GrowthRules rules;
+GrowthRules lastRules;
+std::vector<LatticePoint> stuck;  // in the order they stuck
+std::int32_t lastEdge = 0;
 bool lastRunWasDla = false;
+// Why the last option set or the rules checked were refused, as the renderer words it and in
+// its parts for the page to word in its language.
+GrowthOptionError growthError;
+std::string growthErrorText;
 
 // The last run's failure, for the page to word: its message id (-1 for none, 0 for a message
 // that reads the same in every language) and its arguments, or the core's text.
@@ -73,6 +83,21 @@ int Guarded(Body body) {
     return errorId;
 }
 
+// A refused growth option or rule, kept for the page: null when there is none, else the
+// renderer's line for it.
+const char* Refused(std::optional<GrowthOptionError> error) {
+    if (!error) return nullptr;
+    growthError = std::move(*error);
+    growthErrorText = GrowthOptionErrorText(growthError);
+    return growthErrorText.c_str();
+}
+
+// The measure line's words for the last run's cluster, grown by its rules; none after an XY run.
+render::MeasureWords LastRunsMeasure() {
+    return lastRunWasDla ? render::GrowthMeasureWords(lastRules, stuck, lastEdge)
+                         : render::MeasureWords{};
+}
+
 }  // namespace
 
 extern "C" {
@@ -88,14 +113,47 @@ EMSCRIPTEN_KEEPALIVE void kelvane_set_options(int lowerLeft, int plain) {
 
 EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
 
+// One growth option for the next DLA run, by the renderer's name without its dashes ("model",
+// "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
+// the refusal, whose parts kelvane_growth_error_part then gives.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_set_growth_option(const char* name, const char* text) {
+    return Refused(SetGrowthOption(rules, name, text));
+}
+// The options set, taken together: null when they go together, else as above.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_check_growth_rules() {
+    return Refused(CheckGrowthRules(rules));
+}
+// The last refusal's parts: 0 the option as the renderer names it ("--stick"), 1 the text given,
+// 2 what the option takes, in English.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_growth_error_part(int part) {
+    switch (part) {
+        case 0:
+            return growthError.option.c_str();
+        case 1:
+            return growthError.text.c_str();
+        default:
+            return growthError.expected.c_str();
+    }
+}
+
+// A DLA run by the options set; rules that do not go together fail it, as the renderer's
+// message, with nothing drawn.
 EMSCRIPTEN_KEEPALIVE int kelvane_run_dla(std::uint32_t seed) {
     host.SetSeed(seed);
     stuck.clear();
     lastRunWasDla = true;
+    lastRules = rules;
     return Guarded([] {
+        if (const std::optional<GrowthOptionError> error = CheckGrowthRules(lastRules))
+            throw Exception(GrowthOptionErrorText(*error));
+        // The edge as the run reads it at its start: typed during the run, it does not change
+        // the lattice the run grows on.
+        const std::string edgeText = host.FieldText(Field::EdgeCells);
         DlaRun run(host, variables);
+        run.SetRules(lastRules);
         run.OnParticleDrawn([](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
         run.Run();
+        lastEdge = StrToInt(edgeText);  // the run has read the same text
     });
 }
 
@@ -130,7 +188,8 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_with_arguments(const char* text) {
 
 // The measure line of kelvane-render dla for the last run's cluster; empty after an XY run.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_line() {
-    measureLine = lastRunWasDla ? render::ClusterMeasureLine(MeasureCluster(stuck)) : std::string();
+    const render::MeasureWords words = LastRunsMeasure();
+    measureLine = WithArguments(words.text, words.arguments);
     return measureLine.c_str();
 }
 
@@ -138,8 +197,7 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_line() {
 // kelvane_measure_words measures the last run's cluster and gives the English words (empty
 // after an XY run); the arguments are then asked for one at a time.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_words() {
-    measureWords =
-        lastRunWasDla ? render::ClusterMeasureWords(MeasureCluster(stuck)) : render::MeasureWords{};
+    measureWords = LastRunsMeasure();
     return measureWords.text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int kelvane_measure_argument_count() {

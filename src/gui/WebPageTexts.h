@@ -6,8 +6,9 @@
 // translation file when it is put together, the windows' and these alike, so that one file holds
 // every text of both; they are listed here because lupdate, which keeps that file in step with
 // this folder's sources, would otherwise drop them. The windows use none of them. The page also
-// shows kelvane-render dla's measure line, whose texts lupdate takes from where the renderer
-// words them (src/render/ClusterReport.cpp).
+// shows kelvane-render dla's measure line and its refusals of a growth option, whose texts lupdate
+// takes from where the renderer words them (src/render/ClusterReport.cpp,
+// src/core/growth/GrowthRules.cpp).
 namespace kelvane::gui::web_page {
 
 inline constexpr const char* texts[] = {
@@ -27,6 +28,18 @@ inline constexpr const char* texts[] = {
     // (the reason).
     QT_TRANSLATE_NOOP("WebPage", "The file %1 could not be read: %2"),
     QT_TRANSLATE_NOOP("WebPage", "The page failed: %1"),
+    // The DLA task's Lab: the growth model and its variants, the renderer's options, each under
+    // its label and with its choices (the contact's are its numbers, 4 and 8). A refused option's
+    // words are the renderer's (src/core/growth/GrowthRules.cpp), the option named by its label.
+    QT_TRANSLATE_NOOP("WebPage", "Lab"),
+    QT_TRANSLATE_NOOP("WebPage", "Model"),
+    QT_TRANSLATE_NOOP("WebPage", "DLA"),
+    QT_TRANSLATE_NOOP("WebPage", "Eden"),
+    QT_TRANSLATE_NOOP("WebPage", "Sticking probability"),
+    QT_TRANSLATE_NOOP("WebPage", "Contact"),
+    QT_TRANSLATE_NOOP("WebPage", "Seed shape"),
+    QT_TRANSLATE_NOOP("WebPage", "Point"),
+    QT_TRANSLATE_NOOP("WebPage", "Line"),
 };
 
 }  // namespace kelvane::gui::web_page

@@ -34,9 +34,21 @@ export async function loadCore(events) {
     for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_error_argument", i)));
     return { id, args };
   };
+  // A refused growth option or rule: the renderer's line, and its parts for the page to word.
+  const refusal = (address) => {
+    if (!address) return null;
+    const part = (index) => module.UTF8ToString(direct("kelvane_growth_error_part", index));
+    return { line: module.UTF8ToString(address), option: part(0), text: part(1), expected: part(2) };
+  };
   return {
     setField: (field, text) => withText(text, (address) => direct("kelvane_set_field", field, address)),
     setOptions: (lowerLeft, plain) => direct("kelvane_set_options", lowerLeft ? 1 : 0, plain ? 1 : 0),
+    // The next DLA run's growth options, one at a time by the renderer's names ("model", "stick",
+    // "contact", "seed-shape"), and then the whole checked: null, or why it was refused.
+    setGrowthOption: (name, text) =>
+      withText(name, (nameAddress) =>
+        withText(text, (address) => refusal(direct("kelvane_set_growth_option", nameAddress, address)))),
+    checkGrowthRules: () => refusal(direct("kelvane_check_growth_rules")),
     stop: () => direct("kelvane_stop"),
     runDla: async (seed) =>
       errorOf(await call("kelvane_run_dla", "number", ["number"], [seed], { async: true })),

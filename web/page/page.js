@@ -2,6 +2,7 @@
 // reading and drawing; the page only shows and asks.
 import { language, setLanguage, tr, textIn, applyTexts, useArguments } from "./texts.js";
 import { readLink, writeLink } from "./link.js";
+import { makeLab } from "./lab.js";
 import { Field, SaveFormat, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
 
@@ -12,6 +13,7 @@ const fieldInputs = [...document.querySelectorAll("input[data-field]")];
 const fileInput = $("#data-file");
 const dataText = $("#data-text");
 const suffixes = ["jpg", "bmp", "png", "gif"];
+const lab = makeLab(() => followInAddress());
 
 // What the page shows besides the fields, kept so that a change of language words it anew.
 const shown = { caption: "kelvane::gui::PlotWindow|XY Scatter Plot", plotName: ["kelvane::gui::PlotWindow|Empty plot"], seed: null,
@@ -213,7 +215,7 @@ function writeAddress() {
     seed: lastSeed ?? linkSeed ?? undefined,
     particles: $("#particles").value, edge: $("#edge").value, steps: $("#steps").value,
     xgain: $("#xgain").value, ygain: $("#ygain").value, speed: $("#speed").value,
-    origin: originValue(),
+    origin: originValue(), ...lab.linkValues(),
   };
   const hash = writeLink({ task, values, plain: $("#plain").checked, lang: language });
   if (location.hash === hash) return;
@@ -257,6 +259,14 @@ async function growCluster() {
   shown.measure = null;
   showWords();
   sendFields();
+  // Options the core refuses grow nothing; the link's seed waits for the run that grows.
+  const refused = lab.send(core);
+  if (refused) {
+    showAlert(refused);
+    followInAddress();
+    runEnded();
+    return;
+  }
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
   await run(() => core.runDla(seed), (error) => {
@@ -432,6 +442,7 @@ if (link.values.origin === "lower-left" || link.values.origin === "centre") {
   document.querySelector(`input[name=origin][value=${link.values.origin}]`).checked = true;
 }
 $("#plain").checked = link.plain;
+lab.takeLink(link.values);
 if ("seed" in link.values && /^\d+$/.test(link.values.seed)) linkSeed = Number(link.values.seed) >>> 0;
 sendFields();
 showWords();

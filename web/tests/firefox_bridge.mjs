@@ -34,6 +34,7 @@ page.on("request", (request) => requested.push(request.url()));
 const specialKeys = {
   "\ue003": "Backspace", "\ue004": "Tab", "\ue006": "Enter", "\ue007": "Enter",
   "\ue00c": "Escape", "\ue00d": " ",
+  "\ue012": "ArrowLeft", "\ue013": "ArrowUp", "\ue014": "ArrowRight", "\ue015": "ArrowDown",
 };
 const handles = new Map();
 let nextHandle = 1;

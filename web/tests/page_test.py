@@ -206,6 +206,25 @@ def render(folder, *arguments):
     return result.stdout
 
 
+def refusal(folder, *arguments):
+    """What kelvane-render says refusing a command line: its standard error, after its status 2."""
+    result = subprocess.run([str(RENDER), *arguments], cwd=folder, capture_output=True,
+                            text=True, timeout=HUNG)
+    assert result.returncode == 2, (arguments, result.returncode, result.stderr)
+    return result.stderr
+
+
+# The Lab's options by kelvane-render's names, at their defaults, and the link's key for each.
+LAB_DEFAULTS = {"model": "dla", "stick": "1", "contact": "4", "seed-shape": "point"}
+LINK_KEYS = {"model": "model", "stick": "stick", "contact": "contact", "seed-shape": "shape"}
+
+
+def lab_arguments(options):
+    """kelvane-render dla's options for the Lab's values, those at their default left out."""
+    return [word for name, value in options.items() if value != LAB_DEFAULTS[name]
+            for word in (f"--{name}", value)]
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -255,6 +274,28 @@ class PageTest(unittest.TestCase):
         field = self.element(selector)
         field.clear()
         field.send_keys(text)
+
+    def choose(self, options):
+        """Sets the Lab's controls as a user does, in the order given: a click on each choice,
+        the sticking probability typed."""
+        for name, value in options.items():
+            if name == "stick":
+                self.type_into("#stick", value)
+            else:
+                self.element(f'input[name="{name}"][value="{value}"]').click()
+
+    def lab_shown(self):
+        """The Lab's controls as they stand: each choice marked (None where none is), and the
+        sticking probability's text and whether it can be typed in."""
+        return self.driver.execute_script("""
+            const chosen = (name) => document.querySelector(`input[name="${name}"]:checked`);
+            const stick = document.querySelector('#stick');
+            return { model: chosen('model')?.value ?? null, contact: chosen('contact')?.value ?? null,
+                     'seed-shape': chosen('seed-shape')?.value ?? null, stick: stick.value,
+                     stickEnabled: !stick.disabled };""")
+
+    def fragment(self):
+        return "#" + self.driver.current_url.split("#", 1)[1]
 
     def canvas_rgb(self):
         data = self.driver.execute_script("""
@@ -325,6 +366,147 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(numbers(chinese), numbers(english))
                 self.element("#languages button[data-lang=en]").click()
                 self.assertEqual(self.element("#measure").text, english)
+
+    def test_lab_pictures_equal_the_renderers(self):
+        # Each model on each seed shape, set with the Lab's controls: the picture, the PNG
+        # download and the measure line are kelvane-render's with the same options, and the
+        # address names the options not at their default. The Eden model grows with a certain
+        # stick whatever the field held before it was chosen.
+        cases = [  # the controls in the order they are set, seed, particles
+            ({"stick": "0.5", "contact": "8"}, 3, 800),
+            ({"seed-shape": "line"}, 5, 600),
+            ({"stick": "0.25", "model": "eden"}, 7, 900),
+            ({"model": "eden", "seed-shape": "line", "contact": "8"}, 9, 700),
+        ]
+        folder = Path(self.folder.name)
+        for controls, seed, particles in cases:
+            with self.subTest(**controls):
+                self.open(f"#dla&seed={seed}&particles={particles}&xgain=2&ygain=2&speed=1000"
+                          "&lang=en")
+                self.choose(controls)
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                used = {**LAB_DEFAULTS, **controls}
+                if used["model"] == "eden":
+                    used["stick"] = "1"
+                arguments = ["dla", "--seed", str(seed), "--particles", str(particles),
+                             "--xgain", "2", "--ygain", "2", *lab_arguments(used)]
+                expected, stdout = self.render_bmp(*arguments)
+                render(folder, *arguments, "-o", "lab.png")
+                self.assertEqual(self.alerts(), [])
+                self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+                self.assertEqual(self.element("#measure").text, stdout.splitlines()[-1])
+                if not self.engine.saves_downloads:
+                    self.driver.execute_script(OFFERED_DOWNLOADS)
+                self.driver.execute_script("document.querySelector('#save-type').value = '2';")
+                self.element("#save").click()
+                self.assertTrue(self.saved("kelvane.png") == (folder / "lab.png").read_bytes(),
+                                "the download differs")
+                words = self.fragment().split("&")
+                for name, value in used.items():
+                    word = f"{LINK_KEYS[name]}={value}"
+                    self.assertEqual(word in words, value != LAB_DEFAULTS[name], word)
+
+    def test_a_link_sets_the_lab_and_the_address_follows_it(self):
+        # Every option in a link: the controls show it and the run is the renderer's.
+        self.open("#dla&model=dla&stick=0.25&contact=8&shape=line&seed=4&particles=500"
+                  "&speed=1000&run")
+        self.wait_for_runs(1)
+        self.assertEqual(self.lab_shown(), {"model": "dla", "contact": "8", "seed-shape": "line",
+                                            "stick": "0.25", "stickEnabled": True})
+        expected, _ = self.render_bmp("dla", "--seed", "4", "--particles", "500", "--stick",
+                                      "0.25", "--contact", "8", "--seed-shape", "line")
+        self.assertEqual(self.alerts(), [])
+        self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
+        demonstration = "seed=4&particles=500&edge=200&steps=10000&xgain=100&ygain=100&speed=1000"
+        self.assertEqual(self.fragment(), "#dla&stick=0.25&contact=8&shape=line&" + demonstration)
+        # From the keyboard, as from the mouse: the arrows move along a choice's options. The
+        # Eden model greys the sticking probability out and grows with 1, which the address
+        # leaves out; the DLA model takes the field's text again.
+        steps = [  # the radio button, the key, the Lab then, the address then
+            ('input[name="model"][value="dla"]', "\ue014",  # right
+             {"model": "eden", "stickEnabled": False}, "model=eden&contact=8&shape=line&"),
+            ('input[name="model"][value="eden"]', "\ue012",  # left
+             {"model": "dla", "stickEnabled": True}, "stick=0.25&contact=8&shape=line&"),
+            ('input[name="contact"][value="8"]', "\ue012", {"contact": "4"}, "stick=0.25&shape=line&"),
+            ('input[name="seed-shape"][value="line"]', "\ue012", {"seed-shape": "point"},
+             "stick=0.25&"),
+        ]
+        for radio, key, lab, address in steps:
+            with self.subTest(radio=radio, key=key):
+                self.element(radio).send_keys(key)
+                shown = self.lab_shown()
+                self.assertEqual({name: shown[name] for name in lab}, lab)
+                self.assertEqual(self.fragment(), "#dla&" + address + demonstration)
+        # Back at every default, the address is the demonstration's, word for word.
+        self.type_into("#stick", "1")
+        self.assertEqual(self.fragment(), "#dla&" + demonstration)
+        self.element("#demo").click()
+        self.wait_for_runs(2)
+        self.assertEqual(self.fragment(), "#dla&" + demonstration.replace("seed=4", "seed=" +
+                         re.fullmatch(r"种子 (\d+)", self.element("#seed").text).group(1)))
+
+    def test_a_refused_lab_option_alerts_in_the_renderers_words_and_the_page_goes_on(self):
+        # A sticking probability typed, or a link's text that no choice has: the run refuses it
+        # with the renderer's words (the option named by its label), in the page's language,
+        # grows nothing, and the page goes on: once the control is set right, the link's seed
+        # grows. A link's stick below 1 with the Eden model is refused too, until the model is
+        # chosen on the page.
+        cases = [  # language, the link's words, stick typed, the renderer's options, alert, fix
+            ("en", "", "1.5", ["--stick", "1.5"],
+             "invalid value for Sticking probability: '1.5' "
+             "(a decimal number more than 0 and at most 1)", {"stick": "0.5"}),
+            ("zh", "", "0", ["--stick", "0"],
+             "粘附概率的值无效：'0'（应为大于 0 且不大于 1 的小数）", {"stick": "1"}),
+            ("en", "", "0.00001", ["--stick", "0.00001"],
+             "invalid value for Sticking probability: '0.00001' "
+             "(at least 1/65536: a smaller chance rounds to never sticking)", {"stick": "0.5"}),
+            ("zh", "", "0.00001", ["--stick", "0.00001"],
+             "粘附概率的值无效：'0.00001'（至少为 1/65536：更小的概率会舍入为永不粘附）",
+             {"stick": "0.5"}),
+            ("en", "&contact=6", None, ["--contact", "6"],
+             "invalid value for Contact: '6' (4 or 8)", {"contact": "8"}),
+            ("zh", "&contact=6", None, ["--contact", "6"],
+             "接触的值无效：'6'（应为 4 或 8）", {"contact": "4"}),
+            ("en", "&shape=Line", None, ["--seed-shape", "Line"],
+             "invalid value for Seed shape: 'Line' (point or line)", {"seed-shape": "line"}),
+            ("zh", "&model=walk", None, ["--model", "walk"],
+             "模型的值无效：'walk'（应为 dla 或 eden）", {"model": "dla"}),
+            ("en", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
+             "invalid value for Sticking probability: '0.25' "
+             "(the eden model has no walkers: leave it at 1)", {"model": "eden"}),
+            ("zh", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
+             "粘附概率的值无效：'0.25'（Eden 模型没有随机行走的粒子：请保持为 1）",
+             {"model": "dla"}),
+        ]
+        # The renderer's name for the option each English label names.
+        named = {"Sticking probability": "--stick", "Contact": "--contact",
+                 "Seed shape": "--seed-shape", "Model": "--model"}
+        for lang, link, typed, options, alert, fix in cases:
+            with self.subTest(lang=lang, link=link, typed=typed):
+                self.open(f"#dla&seed=2&particles=300&speed=1000{link}"
+                          + ("&lang=en" if lang == "en" else ""))
+                if lang == "en":
+                    label = re.match(r"invalid value for (.+?): ", alert).group(1)
+                    renderers = alert.replace(label, named[label], 1)
+                    self.assertIn(renderers, refusal(self.folder.name, "dla", *options,
+                                                     "-o", "refused.png"))
+                if typed is not None:
+                    self.type_into("#stick", typed)
+                blank = self.canvas_rgb()
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertEqual(self.alerts(), [alert])
+                self.assertTrue(self.canvas_rgb() == blank, "something was drawn")
+                self.assertEqual(self.element("#seed").text, "")
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+                self.assertEqual(self.element("canvas").get_attribute("aria-busy"), "false")
+                self.choose(fix)
+                self.element("#demo").click()
+                self.wait_for_runs(2)
+                self.assertEqual(self.alerts(), [])
+                self.assertEqual(self.element("#seed").text, "Seed 2" if lang == "en" else "种子 2")
+                self.assertTrue(self.canvas_rgb() != blank, "nothing was drawn")
 
     def test_xy_pictures_equal_the_renderers(self):
         damped = "".join(f"{i * 0.01:.3f} {((0.97 ** i) * ((-1) ** (i // 25))):.4f}\n"
@@ -627,6 +809,14 @@ class PageTest(unittest.TestCase):
             with self.subTest(state="help", lang=lang):
                 self.element("#help").click()
                 self.assertTrue(self.element("#about").is_displayed())
+                self.assertEqual(self.audit(), [])
+            with self.subTest(state="lab", lang=lang):
+                # The Eden model's greyed-out probability, and a refused option's alert.
+                self.open("#dla&model=eden&stick=0.5&contact=8&shape=line" + lang)
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertEqual(len(self.alerts()), 1)
+                self.assertFalse(self.lab_shown()["stickEnabled"])
                 self.assertEqual(self.audit(), [])
 
     def test_nothing_leaves_the_file(self):

@@ -183,6 +183,70 @@
         <source>The page failed: %1</source>
         <translation>页面出错：%1</translation>
     </message>
+    <message>
+        <source>Lab</source>
+        <translation>实验</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>模型</translation>
+    </message>
+    <message>
+        <source>DLA</source>
+        <translation>DLA</translation>
+    </message>
+    <message>
+        <source>Eden</source>
+        <translation>Eden</translation>
+    </message>
+    <message>
+        <source>Sticking probability</source>
+        <translation>粘附概率</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>接触</translation>
+    </message>
+    <message>
+        <source>Seed shape</source>
+        <translation>种子形状</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>线</translation>
+    </message>
+    <message>
+        <source>invalid value for %1: &apos;%2&apos; (%3)</source>
+        <translation>%1的值无效：&apos;%2&apos;（%3）</translation>
+    </message>
+    <message>
+        <source>a decimal number more than 0 and at most 1</source>
+        <translation>应为大于 0 且不大于 1 的小数</translation>
+    </message>
+    <message>
+        <source>at least 1/65536: a smaller chance rounds to never sticking</source>
+        <translation>至少为 1/65536：更小的概率会舍入为永不粘附</translation>
+    </message>
+    <message>
+        <source>4 or 8</source>
+        <translation>应为 4 或 8</translation>
+    </message>
+    <message>
+        <source>point or line</source>
+        <translation>应为 point 或 line</translation>
+    </message>
+    <message>
+        <source>dla or eden</source>
+        <translation>应为 dla 或 eden</translation>
+    </message>
+    <message>
+        <source>the eden model has no walkers: leave it at 1</source>
+        <translation>Eden 模型没有随机行走的粒子：请保持为 1</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
