@@ -1,7 +1,9 @@
 #include "measure/DepositMeasure.h"
 
 #include <algorithm>
+#include <compare>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "growth/LineSeed.h"
