@@ -6,8 +6,9 @@
 // translation file when it is put together, the windows' and these alike, so that one file holds
 // every text of both; they are listed here because lupdate, which keeps that file in step with
 // this folder's sources, would otherwise drop them. The windows use none of them. The page also
-// shows kelvane-render dla's measure line, whose texts lupdate takes from where the renderer
-// words them (src/render/ClusterReport.cpp).
+// shows kelvane-render dla's measure line and the growth options' messages, whose texts lupdate
+// takes from where the core words them (src/render/ClusterReport.cpp,
+// src/core/growth/GrowthRules.cpp).
 namespace kelvane::gui::web_page {
 
 inline constexpr const char* texts[] = {
