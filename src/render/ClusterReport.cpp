@@ -42,11 +42,24 @@ MeasureWords ClusterMeasureWords(const ClusterMeasure& m) {
     return {"dla: radius of gyration %1, fractal dimension", {radius}};
 }
 
+MeasureWords DepositMeasureWords(const DepositMeasure& m) {
+    if (m.particles == 0)
+        return {KELVANE_PAGE_TEXT("WebPage",
+                                  "dla: deposit height and trees: nothing to measure (no particle "
+                                  "stuck)"),
+                {}};
+    return {KELVANE_PAGE_TEXT("WebPage",
+                              "dla: deposit height %1 at most, %2 on average (rows above the "
+                              "floor); %3 of its %4 trees reach the top tenth (height %5 or more)"),
+            {Format("%d", m.highestHeight), Format("%.2f", m.meanHeight),
+             Format("%lld", static_cast<long long>(m.treesReachingTop)),
+             Format("%lld", static_cast<long long>(m.trees)), Format("%d", m.topTenthHeight)}};
+}
+
 MeasureWords GrowthMeasureWords(const GrowthRules& rules, std::span<const LatticePoint> particles,
                                 std::int32_t edgeCells) {
-    (void)edgeCells;  // the deposit's measure needs the floor's place
     if (rules.seedShape == SeedShape::Point) return ClusterMeasureWords(MeasureCluster(particles));
-    return ClusterMeasureWords(MeasureCluster(particles));
+    return DepositMeasureWords(MeasureDeposit(particles, edgeCells, rules.contact));
 }
 
 std::string ClusterMeasureLine(const ClusterMeasure& m) {

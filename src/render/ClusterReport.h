@@ -7,6 +7,7 @@
 
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/DepositMeasure.h"
 
 // What kelvane-render dla tells about the cluster it grew.
 namespace kelvane::render {
@@ -18,6 +19,9 @@ struct MeasureWords {
     std::vector<std::string> arguments;
 };
 MeasureWords ClusterMeasureWords(const ClusterMeasure& measure);
+// The same for a deposit on the line seed: its highest and mean heights, its trees and how many
+// of them reach its top tenth; with no particle, that there is nothing to measure.
+MeasureWords DepositMeasureWords(const DepositMeasure& measure);
 
 // The measure line's words for a cluster grown by these rules from these particles (in the
 // order they stuck) on the lattice of half-size edgeCells: round a point, ClusterMeasureWords of

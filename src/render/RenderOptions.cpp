@@ -39,11 +39,22 @@ Options for dla:
                        order they stuck: a file that the xy command can plot
   --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
                        the xy command can plot
+The growth lab's variants (the defaults grow the demonstration's clusters):
+  --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
+                       particle takes a site next to the cluster chosen uniformly at random (dla)
+  --stick P            the chance, 0 < P <= 1, that a walker sticks when it touches the cluster;
+                       one that does not walks on (1; dla only)
+  --contact 4|8        touching means one of the 4 nearest cells, or of the 8 with the
+                       diagonal ones (4)
+  --seed-shape point|line
+                       grow round a point at the centre, or up from the lattice's bottom row,
+                       with periodic sides (point)
 After its summary, dla prints the cluster's radius of gyration (root mean square distance of
 the particles from the seed, in lattice units) and its fractal dimension: the least-squares
 slope of ln N(r) against ln r, N(r) counting the seed and the particles within distance r of
 it, at 20 radii evenly spaced in ln r from 2 lattice units to half the largest distance of a
-particle. Below 50 particles, or with none farther than 4, it is not measured.
+particle. Below 50 particles, or with none farther than 4, it is not measured. For a line
+seed it prints the deposit's heights above the floor and the trees that reach its top tenth.
 
 Exit status: 0 done, 1 the run or a file failed, 2 a bad command line.
 )usage";
@@ -153,6 +164,12 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (arg == "--steps") {
             onlyFor(!xy);
             options.maxSteps = ParseNumber<std::int32_t>(arg, value());
+        } else if (arg == "--stick" || arg == "--contact" || arg == "--seed-shape" ||
+                   arg == "--model") {
+            onlyFor(!xy);
+            const std::string& text = value();
+            if (auto error = SetGrowthOption(options.growth, arg.substr(2), text))
+                Fail(GrowthOptionErrorText(*error));
         } else if (arg == "--coords") {
             onlyFor(!xy);
             options.coordsFile = value();
@@ -172,6 +189,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     } else if (!positional.empty()) {
         Fail("unexpected argument '" + positional[0] + "'");
     }
+    if (auto error = CheckGrowthRules(options.growth)) Fail(GrowthOptionErrorText(*error));
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
     if (options.output.empty()) {

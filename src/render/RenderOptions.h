@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "encode/GifAnimation.h"
 #include "draw/PlotRules.h"
+#include "encode/GifAnimation.h"
 #include "encode/SafeFileWriter.h"
+#include "growth/GrowthRules.h"
 
 namespace kelvane::render {
 
@@ -26,6 +27,7 @@ struct RenderOptions {
     std::int32_t particles = 2000;
     std::int32_t edgeCells = 200;
     std::int32_t maxSteps = 10000;
+    GrowthRules growth;  // dla: the model and its variants, the demonstration's by default
     std::string coordsFile;
     std::string statsFile;
     std::string output;  // empty when only the animation is asked for

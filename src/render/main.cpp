@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "measure/ClusterMeasure.h"
 #include "ClusterReport.h"
-#include "runs/DlaRun.h"
-#include "draw/DrawingRecorder.h"
 #include "Exception.h"
-#include "encode/GifAnimation.h"
 #include "RenderHost.h"
 #include "RenderOptions.h"
+#include "TextArguments.h"
+#include "draw/DrawingRecorder.h"
+#include "encode/GifAnimation.h"
 #include "encode/SafeFileWriter.h"
-#include "runs/XYPlotRun.h"
+#include "measure/ClusterMeasure.h"
 #include "platform/Platform.h"
+#include "runs/DlaRun.h"
+#include "runs/XYPlotRun.h"
 
 using namespace kelvane;
 using namespace kelvane::render;
@@ -131,6 +132,7 @@ int RenderDla(const RenderOptions& options) {
 
     PlotVariables vars;
     DlaRun run(host, vars);
+    run.SetRules(options.growth);
     std::vector<LatticePoint> stuck;
     stuck.reserve(static_cast<std::size_t>(std::max(options.particles, 0)));
     run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
@@ -152,7 +154,9 @@ int RenderDla(const RenderOptions& options) {
     }
     const ClusterMeasure measure = MeasureCluster(stuck);
     if (!options.statsFile.empty()) {
-        const std::string relation = MassRadiusText(measure);
+        // The mass-radius relation is about the seed point; a line seed has none to write.
+        const std::string relation =
+            options.growth.seedShape == SeedShape::Point ? MassRadiusText(measure) : std::string();
         WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
     }
     std::printf(
@@ -160,7 +164,11 @@ int RenderDla(const RenderOptions& options) {
         "written to %s\n",
         static_cast<long long>(stats.Attached), static_cast<long long>(stats.Launched),
         static_cast<long long>(stats.Steps), seconds, written.c_str());
-    std::printf("%s\n", ClusterMeasureLine(measure).c_str());
+    if (stats.Full)
+        std::printf("dla: the lattice is full, no room for more than %lld particles\n",
+                    static_cast<long long>(stats.Attached));
+    const MeasureWords words = GrowthMeasureWords(options.growth, stuck, options.edgeCells);
+    std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
     return 0;
 }
 

@@ -4,12 +4,24 @@
 #include <vector>
 
 #include "ClusterReport.h"
-#include "encode/SafeFileWriter.h"
 #include "ScriptedHost.h"
+#include "TextArguments.h"
+#include "encode/SafeFileWriter.h"
 #include "xydata/XYDataReader.h"
 
 namespace kelvane::render {
 namespace {
+
+// The page words the line from these in its own language: each number has its place in the
+// words, and each place its number.
+void ExpectEachNumberPlaced(const MeasureWords& words) {
+    for (std::size_t n = 1; n <= 9; ++n) {
+        std::string place = "%";
+        place += std::to_string(n);
+        const bool placed = words.text.find(place) != std::string::npos;
+        EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
+    }
+}
 
 TEST(ClusterReport, SaysTheRadiusAndTheDimensionToTwoDecimalsOrWhyThereIsNone) {
     ClusterMeasure measured;
@@ -38,15 +50,55 @@ TEST(ClusterReport, SaysTheRadiusAndTheDimensionToTwoDecimalsOrWhyThereIsNone) {
     };
     for (const auto& [measure, line] : cases) {
         EXPECT_EQ(ClusterMeasureLine(measure), line);
-        // The page words the line from these in its own language: each number has its place
-        // in the words, and each place its number.
-        const MeasureWords words = ClusterMeasureWords(measure);
-        for (std::size_t n = 1; n <= 9; ++n) {
-            std::string place = "%";
-            place += std::to_string(n);
-            const bool placed = words.text.find(place) != std::string::npos;
-            EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
-        }
+        ExpectEachNumberPlaced(ClusterMeasureWords(measure));
+    }
+}
+
+TEST(ClusterReport, SaysTheDepositsHeightsAndTreesOrThatThereIsNothingToMeasure) {
+    DepositMeasure grown;
+    grown.particles = 2000;
+    grown.highestHeight = 57;
+    grown.meanHeight = 23.414;
+    grown.trees = 41;
+    grown.topTenthHeight = 52;
+    grown.treesReachingTop = 3;
+    const std::pair<DepositMeasure, const char*> cases[] = {
+        {grown,
+         "dla: deposit height 57 at most, 23.41 on average (rows above the floor); 3 of its 41 "
+         "trees reach the top tenth (height 52 or more)"},
+        {DepositMeasure{}, "dla: deposit height and trees: nothing to measure (no particle stuck)"},
+    };
+    for (const auto& [measure, line] : cases) {
+        const MeasureWords words = DepositMeasureWords(measure);
+        EXPECT_EQ(WithArguments(words.text, words.arguments), line);
+        ExpectEachNumberPlaced(words);
+    }
+}
+
+// The rules choose the measure: round a point its dimension, on a line the deposit, whose trees
+// follow the contact and whose heights stand on the floor of the lattice given.
+TEST(ClusterReport, MeasuresAsTheRulesGrewTheCluster) {
+    // On the lattice of half-size 5 the floor is y = 5: heights 1, 2 and 4, the first two
+    // touching diagonally.
+    const std::vector<LatticePoint> particles{{0, 4}, {1, 3}, {-3, 1}};
+    GrowthRules line;
+    line.seedShape = SeedShape::Line;
+    GrowthRules lineEight = line;
+    lineEight.contact = Contact::Eight;
+    const std::pair<GrowthRules, const char*> cases[] = {
+        {GrowthRules{},
+         "dla: radius of gyration 3.46, fractal dimension: too few to measure (3 particles, 50 "
+         "needed)"},
+        {line,
+         "dla: deposit height 4 at most, 2.33 on average (rows above the floor); 1 of its 3 trees "
+         "reach the top tenth (height 4 or more)"},
+        {lineEight,
+         "dla: deposit height 4 at most, 2.33 on average (rows above the floor); 1 of its 2 trees "
+         "reach the top tenth (height 4 or more)"},
+    };
+    for (const auto& [rules, line] : cases) {
+        const MeasureWords words = GrowthMeasureWords(rules, particles, 5);
+        EXPECT_EQ(WithArguments(words.text, words.arguments), line);
     }
 }
 

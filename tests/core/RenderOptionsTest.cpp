@@ -46,6 +46,22 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
     EXPECT_EQ(ParseRenderOptions({"xy", "-", "-o", "o.png"}).dataFile, "-");
 }
 
+TEST(RenderOptions, TakesTheGrowthVariantsTogetherWithTheOtherOptions) {
+    EXPECT_TRUE(ParseRenderOptions({"dla", "-o", "o.png"}).growth.IsDemonstration());
+    const RenderOptions lab = ParseRenderOptions(
+        {"dla", "--model", "dla", "--stick", ".25", "--contact", "8", "--seed-shape", "line",
+         "--seed", "3", "--coords", "c.txt", "-o", "o.png", "--animate", "g.gif"});
+    EXPECT_EQ(lab.growth.model, ModelKind::Dla);
+    EXPECT_EQ(lab.growth.stick.Threshold(), 8192);
+    EXPECT_EQ(lab.growth.contact, Contact::Eight);
+    EXPECT_EQ(lab.growth.seedShape, SeedShape::Line);
+    EXPECT_EQ(lab.seed, 3u);
+    EXPECT_EQ(lab.coordsFile, "c.txt");
+    EXPECT_EQ(
+        ParseRenderOptions({"dla", "--model", "eden", "--stick", "1", "-o", "o.png"}).growth.model,
+        ModelKind::Eden);
+}
+
 TEST(RenderOptions, AnimationWithOrWithoutAStillPicture) {
     const RenderOptions plain = ParseRenderOptions({"dla", "-o", "o.png"});
     EXPECT_EQ(plain.animationFile, "");
@@ -108,6 +124,19 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"dla", "--animate", "g.gif", "--fps", "2.5"}, "invalid value for --fps: '2.5'"},
         {{"dla", "-o", "o.png", "--fps", "5"}, "--fps needs --animate OUT.gif"},
         {{"xy", "f", "--frame-every", "5", "-o", "o.png"}, "--frame-every needs --animate OUT.gif"},
+        {{"dla", "--stick", "0", "-o", "o.png"},
+         "invalid value for --stick: '0' (a decimal number more than 0 and at most 1)"},
+        {{"dla", "--stick", "1.5", "-o", "o.png"},
+         "invalid value for --stick: '1.5' (a decimal number more than 0 and at most 1)"},
+        {{"dla", "--stick", "abc", "-o", "o.png"},
+         "invalid value for --stick: 'abc' (a decimal number more than 0 and at most 1)"},
+        {{"dla", "--contact", "6", "-o", "o.png"}, "invalid value for --contact: '6' (4 or 8)"},
+        {{"dla", "--seed-shape", "ring", "-o", "o.png"},
+         "invalid value for --seed-shape: 'ring' (point or line)"},
+        {{"dla", "--model", "x", "-o", "o.png"}, "invalid value for --model: 'x' (dla or eden)"},
+        {{"dla", "--stick", "0.5", "--model", "eden", "-o", "o.png"},
+         "invalid value for --stick: '0.5' (the eden model has no walkers: leave it at 1)"},
+        {{"xy", "f", "--model", "eden", "-o", "o.png"}, "--model does not apply to the xy command"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -11,38 +11,39 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// round(P x 32768) of decimal text: digits, an optional point and more digits, at least one
-// digit in all. Exact: P = N / 10^k with at most 12 fractional digits taken (later ones cannot
-// move the threshold but at an exact tie, which no shorter text reaches). nullopt for text that
-// is no such number or is more than 1; 0 for P below 1/65536.
+// round(P x 32768), halves up, of decimal text: digits, an optional point and more digits, at
+// least one digit in all. Exact for 30 fractional digits; a tie, P = (2k + 1) / 65536, has 16, so
+// digits past the 30th cannot change the result. nullopt for text that is no such number, is 0
+// or is more than 1; 0 for P below 1/65536.
 std::optional<std::int32_t> StickThreshold(std::string_view text) {
+    using Wide = unsigned __int128;  // 10^30 x 65536 < 2^128
     std::size_t i = 0;
-    std::uint64_t whole = 0;
+    unsigned whole = 0;
     bool digits = false;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         digits = true;
-        whole = whole * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        whole = whole * 10 + static_cast<unsigned>(text[i] - '0');
         if (whole > 1) return std::nullopt;
     }
-    std::uint64_t fraction = 0, scale = 1;
-    bool fractionBeyond = false;  // a nonzero digit past the twelfth
+    Wide fraction = 0, scale = 1;
+    bool fractionNonzero = false;  // over every fractional digit, the ones past the 30th too
+    int kept = 0;
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && IsDigit(text[i]); ++i) {
             digits = true;
-            if (scale < 1'000'000'000'000u) {
-                fraction = fraction * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            fractionNonzero |= text[i] != '0';
+            if (kept < 30) {
+                fraction = fraction * 10 + static_cast<unsigned>(text[i] - '0');
                 scale *= 10;
-            } else if (text[i] != '0') {
-                fractionBeyond = true;
+                ++kept;
             }
         }
     }
     if (!digits || i != text.size()) return std::nullopt;
-    if (whole == 1 && (fraction != 0 || fractionBeyond)) return std::nullopt;
-    const std::uint64_t numerator = whole * scale + fraction;  // P = numerator / scale
-    // round half up of numerator x 32768 / scale; below 10^12 x 32768 < 2^64.
-    const std::uint64_t threshold = (numerator * 32768 * 2 + scale) / (2 * scale);
-    if (threshold == 0 && numerator == 0 && !fractionBeyond) return std::nullopt;  // P = 0
+    if (whole == 0 && !fractionNonzero) return std::nullopt;  // 0
+    if (whole == 1 && fractionNonzero) return std::nullopt;   // more than 1
+    const Wide numerator = Wide{whole} * scale + fraction;    // P = numerator / scale
+    const Wide threshold = (numerator * 65536 + scale) / (2 * scale);
     return static_cast<std::int32_t>(threshold);
 }
 

@@ -23,6 +23,10 @@ WalkEnd PointSeedDla::WalkOn(std::int64_t& budget) {
 }
 
 GrowthModel::Progress PointSeedDla::FindNext(std::int64_t& budget, LatticePoint& where) {
+    const std::int32_t inner = lattice_.EdgeCells() - 1;
+    if (!stick_.IsCertain() && launchRadius_ > inner &&
+        lastRingOccupied_ == 8 * std::int64_t{inner})
+        return Progress::Finished;
     for (;;) {
         if (!walking_) {
             walker_ = Launch(launchRadius_, random_);
@@ -48,6 +52,10 @@ GrowthModel::Progress PointSeedDla::FindNext(std::int64_t& budget, LatticePoint&
 }
 
 void PointSeedDla::Place(LatticePoint where) {
+    // Walkers that may touch without sticking only ever stick on free cells.
+    if (std::max(std::abs(where.x), std::abs(where.y)) == lattice_.EdgeCells() - 1 &&
+        !lattice_.IsOccupied(where.x, where.y))
+        ++lastRingOccupied_;
     lattice_.Occupy(where.x, where.y);
     launchRadius_ = std::max(std::abs(where.x), std::abs(where.y)) + 5;
     killRadius_ = 3 * launchRadius_;

@@ -13,7 +13,10 @@ namespace kelvane {
 //
 // At a sticking probability of 1 every contact sticks, and the walk is the demonstration's own
 // (DlaWalk's Walk). Below 1, each contact is decided by one draw (StickingChance) and a walker
-// that does not stick walks on, never entering an occupied cell (WalkToContact).
+// that does not stick walks on, never entering an occupied cell (WalkToContact). Such walkers
+// never stick on an occupied cell, so once the launch square lies outside the lattice (launches
+// are clamped onto its last inner ring) and that ring is full, none can get in: the lattice is
+// full and the model Finished.
 class PointSeedDla : public GrowthModel {
   public:
     PointSeedDla(const GrowthRules& rules, std::int32_t edgeCells, std::int32_t maxSteps,
@@ -41,7 +44,8 @@ class PointSeedDla : public GrowthModel {
     std::int32_t launchRadius_ = 5;
     std::int32_t killRadius_ = 15;
     Walker walker_{};
-    bool walking_ = false;  // walker_ is on its way
+    bool walking_ = false;               // walker_ is on its way
+    std::int64_t lastRingOccupied_ = 0;  // cells of the last inner ring, |x| or |y| = E - 1
 };
 
 }  // namespace kelvane

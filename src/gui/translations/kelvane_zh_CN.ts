@@ -176,6 +176,14 @@
         <translation>DLA：回转半径 %1，分形维数：团簇太小，无法测量（没有粒子离种子超过 %2）</translation>
     </message>
     <message>
+        <source>dla: deposit height %1 at most, %2 on average (rows above the floor); %3 of its %4 trees reach the top tenth (height %5 or more)</source>
+        <translation>DLA：沉积层高度最高 %1，平均 %2（底行之上的行数）；%4 棵树中有 %3 棵到达顶部十分之一（高度 %5 及以上）</translation>
+    </message>
+    <message>
+        <source>dla: deposit height and trees: nothing to measure (no particle stuck)</source>
+        <translation>DLA：沉积层的高度与树：无从测量（没有粒子附着）</translation>
+    </message>
+    <message>
         <source>The file %1 could not be read: %2</source>
         <translation>无法读取文件 %1：%2</translation>
     </message>
@@ -221,31 +229,31 @@
     </message>
     <message>
         <source>invalid value for %1: &apos;%2&apos; (%3)</source>
-        <translation>%1的值无效：&apos;%2&apos;（%3）</translation>
+        <translation>%1 的值无效：&apos;%2&apos;（%3）</translation>
     </message>
     <message>
         <source>a decimal number more than 0 and at most 1</source>
-        <translation>应为大于 0 且不大于 1 的小数</translation>
+        <translation>大于 0 且不大于 1 的小数</translation>
     </message>
     <message>
         <source>at least 1/65536: a smaller chance rounds to never sticking</source>
-        <translation>至少为 1/65536：更小的概率会舍入为永不粘附</translation>
+        <translation>至少为 1/65536：更小的概率取整后为 0，粒子永远不会附着</translation>
     </message>
     <message>
         <source>4 or 8</source>
-        <translation>应为 4 或 8</translation>
+        <translation>4 或 8</translation>
     </message>
     <message>
         <source>point or line</source>
-        <translation>应为 point 或 line</translation>
+        <translation>point 或 line</translation>
     </message>
     <message>
         <source>dla or eden</source>
-        <translation>应为 dla 或 eden</translation>
+        <translation>dla 或 eden</translation>
     </message>
     <message>
         <source>the eden model has no walkers: leave it at 1</source>
-        <translation>Eden 模型没有随机行走的粒子：请保持为 1</translation>
+        <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
 </context>
 <context>
