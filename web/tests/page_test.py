@@ -395,7 +395,13 @@ class PageTest(unittest.TestCase):
                 render(folder, *arguments, "-o", "lab.png")
                 self.assertEqual(self.alerts(), [])
                 self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
-                self.assertEqual(self.element("#measure").text, stdout.splitlines()[-1])
+                # The measure line in kelvane-render's English, then, switched, in Chinese.
+                english = stdout.splitlines()[-1]
+                self.assertEqual(self.element("#measure").text, english)
+                self.element("#languages button[data-lang=zh]").click()
+                chinese = self.element("#measure").text
+                self.assertNotEqual(chinese, english)
+                self.assertEqual(numbers(chinese), numbers(english))
                 if not self.engine.saves_downloads:
                     self.driver.execute_script(OFFERED_DOWNLOADS)
                 self.driver.execute_script("document.querySelector('#save-type').value = '2';")
@@ -410,7 +416,7 @@ class PageTest(unittest.TestCase):
     def test_a_link_sets_the_lab_and_the_address_follows_it(self):
         # Every option in a link: the controls show it and the run is the renderer's.
         self.open("#dla&model=dla&stick=0.25&contact=8&shape=line&seed=4&particles=500"
-                  "&speed=1000&run")
+                  "&xgain=1&ygain=1&speed=1000&run")
         self.wait_for_runs(1)
         self.assertEqual(self.lab_shown(), {"model": "dla", "contact": "8", "seed-shape": "line",
                                             "stick": "0.25", "stickEnabled": True})
@@ -418,7 +424,7 @@ class PageTest(unittest.TestCase):
                                       "0.25", "--contact", "8", "--seed-shape", "line")
         self.assertEqual(self.alerts(), [])
         self.assertTrue(self.canvas_rgb() == expected, "the canvas differs")
-        demonstration = "seed=4&particles=500&edge=200&steps=10000&xgain=100&ygain=100&speed=1000"
+        demonstration = "seed=4&particles=500&edge=200&steps=10000&xgain=1&ygain=1&speed=1000"
         self.assertEqual(self.fragment(), "#dla&stick=0.25&contact=8&shape=line&" + demonstration)
         # From the keyboard, as from the mouse: the arrows move along a choice's options. The
         # Eden model greys the sticking probability out and grows with 1, which the address
