@@ -34,11 +34,12 @@ export async function loadCore(events) {
     for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_error_argument", i)));
     return { id, args };
   };
-  // A refused growth option or rule: the renderer's line, and its parts for the page to word.
+  // A refused growth option or rule (the call gave the renderer's line for it): its parts, for
+  // the page to word in its language.
   const refusal = (address) => {
     if (!address) return null;
     const part = (index) => module.UTF8ToString(direct("kelvane_growth_error_part", index));
-    return { line: module.UTF8ToString(address), option: part(0), text: part(1), expected: part(2) };
+    return { option: part(0), text: part(1), expected: part(2) };
   };
   return {
     setField: (field, text) => withText(text, (address) => direct("kelvane_set_field", field, address)),

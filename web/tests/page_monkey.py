@@ -89,7 +89,7 @@ TEXTS = ["0", "-", "+5", "-7", "2147483647", "99999", "abc", "1e3", "1.5", " 5",
 # field never holds a size past the warm-up's.
 KEYS = [Keys.TAB, Keys.SHIFT + Keys.TAB, Keys.ENTER, Keys.ESCAPE, Keys.SPACE, Keys.BACKSPACE,
         Keys.DELETE, Keys.LEFT, Keys.RIGHT, Keys.UP, Keys.DOWN, Keys.HOME, Keys.END]
-FIELDS = ["#particles", "#edge", "#steps", "#speed", "#xgain", "#ygain", "#data-text"]
+FIELDS = ["#particles", "#edge", "#steps", "#speed", "#xgain", "#ygain", "#stick", "#data-text"]
 LINES = 2000  # the most lines of data pasted or dropped at once
 # The largest particle count the monkey types that a run reaches on its own (TEXTS): its cluster
 # needs the whole lattice of the largest edge, and its recording and measure their most.
@@ -113,6 +113,11 @@ def fragment(rng):
     for key in ("seed", "particles", "edge", "steps", "xgain", "ygain", "speed"):
         if rng.random() < 0.4:
             words.append(f"{key}={rng.choice(NUMBERS + TEXTS[:12])}")
+    # The Lab's options, now and then one that the run refuses.
+    for key, values in (("model", ["dla", "eden", "walk"]), ("stick", ["0.3", "1", "1.5", "abc"]),
+                        ("contact", ["4", "8", "6"]), ("shape", ["point", "line", "Line"])):
+        if rng.random() < 0.3:
+            words.append(f"{key}={rng.choice(values)}")
     for word in ("plain", "lang=en", "run", "origin=lower-left"):
         if rng.random() < 0.3:
             words.append(word)
