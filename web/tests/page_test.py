@@ -371,18 +371,19 @@ class PageTest(unittest.TestCase):
         # Each model on each seed shape, set with the Lab's controls: the picture, the PNG
         # download and the measure line are kelvane-render's with the same options, and the
         # address names the options not at their default. The Eden model grows with a certain
-        # stick whatever the field held before it was chosen.
-        cases = [  # the controls in the order they are set, seed, particles
-            ({"stick": "0.5", "contact": "8"}, 3, 800),
-            ({"seed-shape": "line"}, 5, 600),
-            ({"stick": "0.25", "model": "eden"}, 7, 900),
-            ({"model": "eden", "seed-shape": "line", "contact": "8"}, 9, 700),
+        # stick whatever the field held before it was chosen. The line seed's measure needs the
+        # lattice's edge, the one the run grew on.
+        cases = [  # the controls in the order they are set, seed, particles, edge
+            ({"stick": "0.5", "contact": "8"}, 3, 800, 200),
+            ({"seed-shape": "line"}, 5, 600, 120),
+            ({"stick": "0.25", "model": "eden"}, 7, 900, 200),
+            ({"model": "eden", "seed-shape": "line", "contact": "8"}, 9, 700, 150),
         ]
         folder = Path(self.folder.name)
-        for controls, seed, particles in cases:
+        for controls, seed, particles, edge in cases:
             with self.subTest(**controls):
-                self.open(f"#dla&seed={seed}&particles={particles}&xgain=2&ygain=2&speed=1000"
-                          "&lang=en")
+                self.open(f"#dla&seed={seed}&particles={particles}&edge={edge}&xgain=2&ygain=2"
+                          "&speed=1000&lang=en")
                 self.choose(controls)
                 self.element("#demo").click()
                 self.wait_for_runs(1)
@@ -390,7 +391,8 @@ class PageTest(unittest.TestCase):
                 if used["model"] == "eden":
                     used["stick"] = "1"
                 arguments = ["dla", "--seed", str(seed), "--particles", str(particles),
-                             "--xgain", "2", "--ygain", "2", *lab_arguments(used)]
+                             "--edge", str(edge), "--xgain", "2", "--ygain", "2",
+                             *lab_arguments(used)]
                 expected, stdout = self.render_bmp(*arguments)
                 render(folder, *arguments, "-o", "lab.png")
                 self.assertEqual(self.alerts(), [])
