@@ -1,6 +1,7 @@
-; The installer for lab machines: Kelvane in Program Files for every user, a Start-menu shortcut
-; with the program's icon, an uninstaller listed in the system's programs. "setup.exe /S"
-; installs without a question, "uninstall.exe /S" removes it the same way.
+; The installer for lab machines: Kelvane in Program Files for every user, two Start-menu shortcuts
+; with the program's icon (Kelvane, the windows; Kelvane Lab, the web page with the lab's DLA
+; variants, opened from disk in the default browser), an uninstaller listed in the system's
+; programs. "setup.exe /S" installs without a question, "uninstall.exe /S" removes it the same way.
 ; The folder may be any folder, one that holds the user's own files too: the uninstaller removes
 ; exactly the files it installed (FILES, a list that pack writes from what it packs), then each
 ; folder only if that has left it empty.
@@ -36,6 +37,7 @@ Section "Kelvane"
     File /r "${SOURCE}\*"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Kelvane.lnk" "$INSTDIR\kelvane.exe" "" "$INSTDIR\kelvane.exe" 0
+    CreateShortcut "$SMPROGRAMS\Kelvane Lab.lnk" "$INSTDIR\kelvane.html" "" "$INSTDIR\kelvane.exe" 0
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kelvane"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kelvane.exe"
@@ -49,6 +51,7 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\Kelvane.lnk"
+    Delete "$SMPROGRAMS\Kelvane Lab.lnk"
     !include "${FILES}"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"

@@ -80,5 +80,54 @@ TEST(DlaStuckOrder, StaysAsTheStraightforwardWalkGrewIt) {
     }
 }
 
+// The Eden model's order, recorded from its first build and equal to the plain rules' of
+// EdenGrowthTest (ReferenceEden): the perimeter's order after each swap-remove and the order in
+// which new sites join it are part of a seed's cluster, in every build, natively, in the browser
+// and on Windows.
+TEST(EdenStuckOrder, StaysAsThePlainRulesGrewIt) {
+    struct Case {
+        const char* what;
+        Contact contact;
+        SeedShape shape;
+        std::uint32_t seed;
+        const char *edge, *particles;
+        std::int64_t attached;
+        bool full;
+        std::uint64_t coordsHash;
+    };
+    const Case cases[] = {
+        {"point, 4-contact", Contact::Four, SeedShape::Point, 1, "200", "20000", 20000, false,
+         0x2442b4733f40bc9d},
+        {"point, 8-contact", Contact::Eight, SeedShape::Point, 1797392461, "200", "20000", 20000,
+         false, 0xfb9ad4d30c30715f},
+        {"line, 4-contact", Contact::Four, SeedShape::Line, 2, "200", "20000", 20000, false,
+         0xaab0d9daa9d84a80},
+        {"line, 8-contact, the largest seed, filled", Contact::Eight, SeedShape::Line, 4294967295u,
+         "30", "5000", 3599, true, 0x30facfa689fac8c0},
+        {"point, edge 3, exactly filled", Contact::Four, SeedShape::Point, 7, "3", "24", 24, false,
+         0x817e7c8a626cae9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScriptedHost host;
+        host.seed = c.seed;
+        host.fields[Field::EdgeCells] = c.edge;
+        host.fields[Field::ParticleCount] = c.particles;
+        PlotVariables vars;
+        DlaRun run(host, vars);
+        GrowthRules rules;
+        rules.model = ModelKind::Eden;
+        rules.contact = c.contact;
+        rules.seedShape = c.shape;
+        run.SetRules(rules);
+        CoordsHash hash;
+        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { hash.Add(x, y); });
+        const DlaStats stats = run.Run();
+        EXPECT_EQ(stats.Attached, c.attached);
+        EXPECT_EQ(stats.Full, c.full);
+        EXPECT_EQ(hash.Value(), c.coordsHash);
+    }
+}
+
 }  // namespace
 }  // namespace kelvane

@@ -156,8 +156,8 @@ Points GrowRoundAPoint(const Variant& v, std::int32_t threshold, bool eight, See
     return stuck;
 }
 
-// Up from the row y = E with periodic sides: launch at height min(H + 5, 2E) at a uniform
-// column, remove at height min(3L, 2E + 1), and stop once a particle reaches the top row.
+// Up from the row y = E with periodic sides: launch at height min(H + 5, 2E - 1) at a uniform
+// column, remove at height min(3L, 2E), and stop once a particle reaches the row below the top.
 Points GrowUpFromALine(const Variant& v, std::int32_t threshold, bool eight, Seen& seen) {
     const std::int32_t E = v.edge;
     Grid grid(E + 1);  // room for the row below the floor, which stays empty
@@ -167,12 +167,12 @@ Points GrowUpFromALine(const Variant& v, std::int32_t threshold, bool eight, See
     std::int32_t highest = 0;
     Points stuck;
     while (static_cast<std::int32_t>(stuck.size()) < v.particles) {
-        if (highest >= 2 * E) {
+        if (highest >= 2 * E - 1) {
             seen.full = true;
             break;
         }
-        const std::int32_t launch = std::min(highest + 5, 2 * E);
-        const std::int32_t removal = std::min(3 * launch, 2 * E + 1);
+        const std::int32_t launch = std::min(highest + 5, 2 * E - 1);
+        const std::int32_t removal = std::min(3 * launch, 2 * E);
         std::int32_t x = random.RandomInRange(-E, E), h = launch;
         ++seen.launched;
         if (grid.Occupied(x, E - h)) continue;
@@ -215,8 +215,9 @@ GrowthRules RulesOf(const Variant& v) {
 DlaStats RunVariant(const GrowthRules& rules, const Variant& v, Points& drawn) {
     ScriptedHost host;
     host.seed = v.seed;
-    host.fields[Field::XGain] = host.fields[Field::YGain] = "1";
-    host.fields[Field::Speed] = "1000";
+    host.fields[Field::XGain] = std::string("1");
+    host.fields[Field::YGain] = std::string("1");
+    host.fields[Field::Speed] = std::string("1000");
     host.fields[Field::EdgeCells] = std::to_string(v.edge);
     host.fields[Field::MaxSteps] = std::to_string(v.maxSteps);
     host.fields[Field::ParticleCount] = std::to_string(v.particles);
@@ -274,7 +275,7 @@ TEST(GrowthVariants, GrowTheClustersThatTheirRulesGive) {
         if (rules.seedShape == SeedShape::Line)
             for (const auto& [x, y] : drawn) {
                 EXPECT_LT(y, c.v.edge) << "on or below the floor: " << x << " " << y;
-                EXPECT_GE(y, -c.v.edge);
+                EXPECT_GT(y, -c.v.edge) << "in the top row";
                 EXPECT_LE(std::abs(x), c.v.edge);
             }
     }
@@ -288,8 +289,10 @@ TEST(GrowthVariants, ALineFullToTheTopEndsTheRunEarly) {
     EXPECT_FALSE(stats.Stopped);
     EXPECT_LT(stats.Attached, 200);
     EXPECT_EQ(stats.Attached, static_cast<std::int64_t>(drawn.size()));
-    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](auto p) { return p.second == -4; }))
-        << "a particle stuck in the top row";
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](auto p) { return p.second == -3; }))
+        << "a particle stuck in the row below the top";
+    EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](auto p) { return p.second == -4; }))
+        << "the top row stays empty";
 }
 
 TEST(GrowthVariants, ACellDiagonalToTheClusterTouchesItOnlyWithEightContact) {

@@ -1,5 +1,6 @@
 #include "growth/GrowthModel.h"
 
+#include "growth/EdenGrowth.h"
 #include "growth/LineSeedDla.h"
 #include "growth/PointSeedDla.h"
 
@@ -8,6 +9,8 @@ namespace kelvane {
 std::unique_ptr<GrowthModel> MakeGrowthModel(const GrowthRules& rules, std::int32_t edgeCells,
                                              std::int32_t maxSteps, RandomSource& random,
                                              GrowthCounts& counts) {
+    if (rules.model == ModelKind::Eden)
+        return std::make_unique<EdenGrowth>(rules, edgeCells, random);
     if (rules.seedShape == SeedShape::Line)
         return std::make_unique<LineSeedDla>(rules, edgeCells, maxSteps, random, counts);
     return std::make_unique<PointSeedDla>(rules, edgeCells, maxSteps, random, counts);

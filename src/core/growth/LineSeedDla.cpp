@@ -16,11 +16,11 @@ LineSeedDla::LineSeedDla(const GrowthRules& rules, std::int32_t edgeCells, std::
       maxSteps_(maxSteps),
       random_(random),
       counts_(counts) {
-    // All rows, with the one above the top that takes marks, a byte a cell. The rows grow as the
+    // All rows, a byte a cell: the top row takes the marks of the one below. The rows grow as the
     // deposit does; in the browser the smaller blocks before the last stay taken, at most as much
     // again.
     const std::uint64_t width = static_cast<std::uint64_t>(line_.Width());
-    std::uint64_t bytes = width * (width + 1);
+    std::uint64_t bytes = width * width;
 #ifdef __EMSCRIPTEN__
     bytes *= 2;
 #endif
@@ -35,8 +35,8 @@ void LineSeedDla::Start() {
 }
 
 void LineSeedDla::RaiseLaunchLine() {
-    launchHeight_ = std::min(highest_ + 5, line_.TopHeight());
-    removalHeight_ = std::min(3 * launchHeight_, line_.TopHeight() + 1);
+    launchHeight_ = std::min(highest_ + 5, line_.HighestParticle());
+    removalHeight_ = std::min(3 * launchHeight_, line_.TopHeight());
     HoldRows();
 }
 
@@ -45,7 +45,7 @@ void LineSeedDla::HoldRows() {
     const std::size_t width = static_cast<std::size_t>(line_.Width());
     if (cells_.size() >= rows * width) return;
     const std::size_t grown = std::min<std::size_t>(
-        std::max(rows, 2 * cells_.size() / width), static_cast<std::size_t>(line_.TopHeight()) + 2);
+        std::max(rows, 2 * cells_.size() / width), static_cast<std::size_t>(line_.TopHeight()) + 1);
     try {
         cells_.resize(grown * width, 0);
     } catch (const std::bad_alloc&) {
@@ -109,7 +109,7 @@ LineSeedDla::StepEnd LineSeedDla::WalkOn(std::int32_t limit) {
 }
 
 GrowthModel::Progress LineSeedDla::FindNext(std::int64_t& budget, LatticePoint& where) {
-    if (highest_ >= line_.TopHeight()) return Progress::Finished;
+    if (highest_ >= line_.HighestParticle()) return Progress::Finished;
     for (;;) {
         if (!walking_) {
             x_ = random_.RandomInRange(-line_.edge, line_.edge);

@@ -10,15 +10,15 @@ namespace kelvane {
 
 // DLA up from a line, a substrate as in electrodeposition. The floor (LineSeed) is occupied
 // from the start; the sides are periodic. With H the highest particle's height (0 before any):
-// - a walker launches at height L = min(H + 5, 2E), at an x drawn uniformly from -E..E (one
-//   draw); one launched onto an occupied cell is dropped;
+// - a walker launches at height L = min(H + 5, 2E - 1), at an x drawn uniformly from -E..E
+//   (one draw); one launched onto an occupied cell is dropped;
 // - it steps as the point seed's walkers do (one draw a step: x - 1, down, x + 1, up), never
 //   into an occupied cell: such a step is refused and the walker stays, touching the cluster;
 // - a step that ends next to the deposit (4 or 8 neighbours, as the contact says) is a contact,
 //   and a refused step one too; each contact sticks with the sticking chance, else it walks on;
-// - it is removed when a step takes it up to height K = min(3L, 2E + 1), so never above the
+// - it is removed when a step takes it up to height K = min(3L, 2E), so it never reaches the
 //   top row, or when it has walked its step limit;
-// - once a particle sticks in the top row there is no row left to launch from: the lattice is
+// - once a particle sticks at height 2E - 1 there is no row left to launch from: the lattice is
 //   full.
 // Heights are counted in rows, so the walk sees the same lattice at every column.
 class LineSeedDla : public GrowthModel {
