@@ -6,13 +6,8 @@
 // translation file when it is put together, the windows' and these alike, so that one file holds
 // every text of both; they are listed here because lupdate, which keeps that file in step with
 // this folder's sources, would otherwise drop them. The windows use none of them. The page also
-<<<<<<< HEAD
-// shows kelvane-render dla's measure line and its refusals of a growth option, whose texts lupdate
-// takes from where the renderer words them (src/render/ClusterReport.cpp,
-=======
 // shows kelvane-render dla's measure line and the growth options' messages, whose texts lupdate
 // takes from where the core words them (src/render/ClusterReport.cpp,
->>>>>>> main
 // src/core/growth/GrowthRules.cpp).
 namespace kelvane::gui::web_page {
 
