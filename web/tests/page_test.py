@@ -145,6 +145,7 @@ for (const [block, inline, name] of [["start", "start", "top left"], ["end", "en
 window.scrollTo(0, 0);
 const atTop = canvas.getBoundingClientRect();
 const measure = document.querySelector("#measure").getBoundingClientRect();
+const controls = document.querySelector("#controls").getBoundingClientRect();
 const brokenLabels = [];
 for (const label of document.querySelectorAll(".field > span")) {
   const range = document.createRange();
@@ -174,6 +175,7 @@ return {
   pageWidth: document.scrollingElement.scrollWidth, viewWidth: document.documentElement.clientWidth,
   viewHeight: document.documentElement.clientHeight,
   boxWidth: box.width, boxHeight: box.height, plotBottom: atTop.bottom, measureBottom: measure.bottom,
+  controlsBottom: controls.bottom,
   shownWidth: box.width - across, shownHeight: box.height - down,
   fileWidth: file.getBoundingClientRect().width, fieldWidth,
   rendering: style.imageRendering,
@@ -703,7 +705,8 @@ class PageTest(unittest.TestCase):
         # and clicked, nothing scrolls sideways, no label breaks, the file input has its field's
         # width, and the plot keeps its shape and shows whole in the window: 1:1 where it fits,
         # else scaled with sharp pixels, never blurred. Beside the controls (a laptop) it fits
-        # below the header with its measure line, an alert up or not, without scrolling.
+        # below the header with its measure line, an alert up or not, and so do the controls,
+        # without scrolling.
         self.addCleanup(self.engine.set_viewport, engines.WIDTH, engines.HEIGHT)
         cases = [  # width, height, an alert up, the plot shown 1:1
             (1366, 768, False, False),
@@ -743,6 +746,8 @@ class PageTest(unittest.TestCase):
                 if width >= 1100:
                     self.assertLessEqual(layout["plotBottom"], layout["viewHeight"])
                     self.assertLessEqual(layout["measureBottom"], layout["viewHeight"])
+                    # Every control shows beside the plot, the DLA task's Lab too.
+                    self.assertLessEqual(layout["controlsBottom"], layout["viewHeight"])
                 self.assertEqual(layout["hiddenCorners"], [])
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
