@@ -467,27 +467,27 @@ class PageTest(unittest.TestCase):
              "invalid value for Sticking probability: '1.5' "
              "(a decimal number more than 0 and at most 1)", {"stick": "0.5"}),
             ("zh", "", "0", ["--stick", "0"],
-             "粘附概率 的值无效：'0'（大于 0 且不大于 1 的小数）", {"stick": "1"}),
+             "粘附概率的值无效：'0'（大于 0 且不大于 1 的小数）", {"stick": "1"}),
             ("en", "", "0.00001", ["--stick", "0.00001"],
              "invalid value for Sticking probability: '0.00001' "
              "(at least 1/65536: a smaller chance rounds to never sticking)", {"stick": "0.5"}),
             ("zh", "", "0.00001", ["--stick", "0.00001"],
-             "粘附概率 的值无效：'0.00001'"
+             "粘附概率的值无效：'0.00001'"
              "（至少为 1/65536：更小的概率取整后为 0，粒子永远不会附着）",
              {"stick": "0.5"}),
             ("en", "&contact=6", None, ["--contact", "6"],
              "invalid value for Contact: '6' (4 or 8)", {"contact": "8"}),
             ("zh", "&contact=6", None, ["--contact", "6"],
-             "接触 的值无效：'6'（4 或 8）", {"contact": "4"}),
+             "接触的值无效：'6'（4 或 8）", {"contact": "4"}),
             ("en", "&shape=Line", None, ["--seed-shape", "Line"],
              "invalid value for Seed shape: 'Line' (point or line)", {"seed-shape": "line"}),
             ("zh", "&model=walk", None, ["--model", "walk"],
-             "模型 的值无效：'walk'（dla 或 eden）", {"model": "dla"}),
+             "模型的值无效：'walk'（dla 或 eden）", {"model": "dla"}),
             ("en", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
              "invalid value for Sticking probability: '0.25' "
              "(the eden model has no walkers: leave it at 1)", {"model": "eden"}),
             ("zh", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
-             "粘附概率 的值无效：'0.25'（eden 模型没有随机行走的粒子：请保持为 1）",
+             "粘附概率的值无效：'0.25'（eden 模型没有随机行走的粒子：请保持为 1）",
              {"model": "dla"}),
         ]
         # The renderer's name for the option each English label names.

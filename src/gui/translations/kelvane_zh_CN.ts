@@ -229,7 +229,7 @@
     </message>
     <message>
         <source>invalid value for %1: &apos;%2&apos; (%3)</source>
-        <translation>%1 的值无效：&apos;%2&apos;（%3）</translation>
+        <translation>%1的值无效：&apos;%2&apos;（%3）</translation>
     </message>
     <message>
         <source>a decimal number more than 0 and at most 1</source>
