@@ -52,6 +52,12 @@ TEST(GyrationGrowth, TakesEachSamplesRadiusFromTheParticlesStuckSoFar) {
     EXPECT_EQ(g.series.fitFirst, 10u);  // N = 220
     EXPECT_EQ(g.series.fitCount, 93u);
 
+    // N >= N_final / 10 in whole numbers: from 16 of 151, a sample every particle.
+    const GyrationGrowth small = MeasureGyrationGrowth(Ray(151));
+    EXPECT_EQ(small.fitFrom, 16);
+    EXPECT_EQ(small.series.fitFirst, 15u);
+    EXPECT_EQ(small.series.fitCount, 136u);
+
     const GyrationGrowth chosen = MeasureGyrationGrowth(ray, 2040);
     EXPECT_EQ(chosen.series.fitFirst, 101u);
     EXPECT_EQ(chosen.series.fitCount, 2u);
