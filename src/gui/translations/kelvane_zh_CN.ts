@@ -219,6 +219,38 @@
         <source>the eden model has no walkers: leave it at 1</source>
         <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
+    <message>
+        <source>Mass within a radius</source>
+        <translation>半径以内的质量</translation>
+    </message>
+    <message>
+        <source>ln N(r), the particles within distance r of the seed, against ln r at %1 radii from %2 to %3 lattice units; the least-squares slope over them is the mass-radius dimension D = %4.</source>
+        <translation>ln N(r)（离种子距离 r 以内的粒子数）对 ln r 的关系，取 %2 到 %3 个格点单位之间的 %1 个半径；这些点的最小二乘斜率即质量-半径维数 D = %4。</translation>
+    </message>
+    <message>
+        <source>ln r (r in lattice units)</source>
+        <translation>ln r（r 以格点为单位）</translation>
+    </message>
+    <message>
+        <source>ln N(r)</source>
+        <translation>ln N(r)</translation>
+    </message>
+    <message>
+        <source>D = %1</source>
+        <translation>D = %1</translation>
+    </message>
+    <message>
+        <source>The measures of a cluster of %1 particles</source>
+        <translation>%1 个粒子的团簇的测量</translation>
+    </message>
+    <message>
+        <source>The measures of a deposit of %1 particles on a line</source>
+        <translation>线状种子上 %1 个粒子的沉积层的测量</translation>
+    </message>
+    <message>
+        <source>The relations behind the measures, side by side: each one&apos;s points, the least-squares line over the points fitted and the value it gives.</source>
+        <translation>测量所依据的关系，并排显示：各自的数据点、拟合点上的最小二乘直线及其给出的数值。</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
