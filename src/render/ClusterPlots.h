@@ -9,7 +9,7 @@
 
 #include "ClusterReport.h"
 #include "growth/GrowthRules.h"
-#include "measure/ClusterMeasure.h"
+#include "measure/GrowthMeasures.h"
 #include "plot/SvgPlot.h"
 
 // The plots behind kelvane-render dla's measures, side by side in one SVG document (--plot).
@@ -28,24 +28,23 @@ struct PlotWords {
 struct ClusterPlot {
     PlotWords words;
     std::vector<plot::PlotPoint> points;
-    std::optional<plot::FitLine> fit;
+    std::optional<plot::FittedLine> fit;
 };
 
-// All the plots of one cluster, and the document's own title and description.
+// All the plots of one run, and the document's own title and description.
 struct ClusterPlots {
     MeasureWords title;
     MeasureWords description;
     std::vector<ClusterPlot> plots;
 };
 
-// The mass-radius relation of the measure (ln N(r) against ln r) with its least-squares line;
-// nothing when the dimension was not measured.
-std::optional<ClusterPlot> MassRadiusPlot(const ClusterMeasure& measure);
-
-// The plots of a cluster grown by these rules from these particles (in the order they stuck) on
-// the lattice of half-size edgeCells: those whose measure could be made.
-ClusterPlots GrowthPlots(const GrowthRules& rules, std::span<const LatticePoint> particles,
-                         std::int32_t edgeCells);
+// The plots of what was measured, left to right: round a point the mass-radius relation
+// (ln N(r) against ln r, D the slope), the radius of gyration's growth (ln R_g against ln N,
+// D = 1 / slope) and box counting (ln N(eps) against ln(1/eps), D the slope); on a line box
+// counting and the deposit's highest height against the particles stuck. A relation with no
+// points is left out; one whose fit could not be made is drawn without a line, its caption
+// saying why.
+ClusterPlots MeasurePlots(const GrowthMeasures& measures);
 
 // A text in the reader's language, from its English; none keeps the English.
 using Translate = std::function<std::string(const std::string& english)>;

@@ -16,6 +16,7 @@
 #include "encode/GifAnimation.h"
 #include "encode/SafeFileWriter.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/GrowthMeasures.h"
 #include "platform/Platform.h"
 #include "runs/DlaRun.h"
 #include "runs/XYPlotRun.h"
@@ -169,7 +170,8 @@ int RenderDla(const RenderOptions& options) {
         WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
     }
     if (!options.plotFile.empty()) {
-        const std::string svg = PlotsSvg(GrowthPlots(options.growth, stuck, options.edgeCells));
+        const std::string svg =
+            PlotsSvg(MeasurePlots(MeasureGrowth(options.growth, stuck, options.edgeCells)));
         WriteFileReplacing(options.plotFile, Bytes(svg.begin(), svg.end()));
         written.push_back(options.plotFile);
     }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         const double x = 0.693 + (4.468 - 0.693) * i / (points - 1);
         plot.points.push_back({x, 1.8 * x + 0.4});
     }
-    plot.fit = kelvane::plot::FitLine{1.8, 0.4, 0.693, 4.468};
+    plot.fit = kelvane::plot::FittedLine{1.8, 0.4, 0.693, 4.468};
     const std::vector<kelvane::plot::Plot> plots = {plot};
     std::fputs(kelvane::plot::SvgDocument(plots, argv[1], argv[2]).c_str(), stdout);
     return 0;

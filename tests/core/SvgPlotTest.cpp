@@ -134,7 +134,7 @@ Plot FixturePlot(double noise) {
         const double x = 0.5 * i + noise;
         p.points.push_back({x, 1.83 * x + 0.4 + (i % 2 ? 0.05 : -0.05)});
     }
-    p.fit = FitLine{1.83, 0.4, 1.0, 3.5};
+    p.fit = FittedLine{1.83, 0.4, 1.0, 3.5};
     return p;
 }
 
@@ -167,6 +167,11 @@ TEST(SvgPlot, FillsTheFittedPointsAndLeavesOutWhatIsNotFinite) {
     Plot plot = FixturePlot(0);  // x = 0, 0.5 … 3.5, fitted from 1 to 3.5
     EXPECT_EQ(Count(SvgDocument({&plot, 1}, "", ""), "fill=\"#1f4e99\""), 6u);
     EXPECT_EQ(Count(SvgDocument({&plot, 1}, "", ""), "<circle"), 8u);
+
+    Plot unfitted = plot;
+    unfitted.fit.reset();
+    EXPECT_EQ(Count(SvgDocument({&unfitted, 1}, "", ""), "fill=\"#1f4e99\""), 8u)
+        << "with no fit, every point is filled";
 
     plot.points.push_back({std::nan(""), 1});
     plot.points.push_back({1, std::numeric_limits<double>::infinity()});

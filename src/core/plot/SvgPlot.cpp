@@ -50,9 +50,9 @@ struct AxisMap {
 
 bool Finite(const PlotPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-std::optional<FitLine> DrawableFit(const Plot& plot) {
+std::optional<FittedLine> DrawableFit(const Plot& plot) {
     if (!plot.fit) return std::nullopt;
-    const FitLine& f = *plot.fit;
+    const FittedLine& f = *plot.fit;
     const double y0 = f.intercept + f.slope * f.fromX;
     const double y1 = f.intercept + f.slope * f.toX;
     if (!std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(f.fromX) ||
@@ -66,7 +66,7 @@ void Append(std::string& out, std::initializer_list<std::string_view> parts) {
 }
 
 void WritePanel(std::string& out, const Plot& plot, int index, double offset) {
-    const std::optional<FitLine> fit = DrawableFit(plot);
+    const std::optional<FittedLine> fit = DrawableFit(plot);
     constexpr double inf = std::numeric_limits<double>::infinity();
     Range xs{inf, -inf}, ys{inf, -inf};
     for (const PlotPoint& p : plot.points) {
@@ -134,12 +134,12 @@ void WritePanel(std::string& out, const Plot& plot, int index, double offset) {
     Append(out, {"<path d=\"", ticks, "\" stroke=\"#000000\" fill=\"none\"/>\n"});
     out += labels;
 
-    // The points: filled in the fit window, hollow outside it.
+    // The points: hollow outside the fit window, filled in it or when nothing is fitted.
     const double slack = 1e-9 * (mapX.ticks.Last() - mapX.ticks.First());
     for (const PlotPoint& p : plot.points) {
         if (!Finite(p)) continue;
-        const bool fitted = fit && p.x >= std::min(fit->fromX, fit->toX) - slack &&
-                            p.x <= std::max(fit->fromX, fit->toX) + slack;
+        const bool fitted = !fit || (p.x >= std::min(fit->fromX, fit->toX) - slack &&
+                                     p.x <= std::max(fit->fromX, fit->toX) + slack);
         Append(out,
                {"<circle cx=\"", Number(mapX(p.x)), "\" cy=\"", Number(mapY(p.y)), "\" r=\"",
                 Number(PointRadius),

@@ -18,8 +18,9 @@ struct PlotPoint {
     double y;
 };
 
-// y = intercept + slope x, drawn from fromX to toX; the points there are the fitted ones.
-struct FitLine {
+// y = intercept + slope x, drawn from fromX to toX; the points there are the fitted ones, drawn
+// filled, the others hollow.
+struct FittedLine {
     double slope = 0;
     double intercept = 0;
     double fromX = 0;
@@ -38,7 +39,7 @@ struct PlotTexts {
 struct Plot {
     PlotTexts texts;
     std::vector<PlotPoint> points;  // those not finite are left out
-    std::optional<FitLine> fit;
+    std::optional<FittedLine> fit;  // none: the points alone, all filled
 };
 
 // Axis ticks at whole multiples of a "nice" step, 1, 2 or 5 times a power of ten, from first to
