@@ -25,11 +25,6 @@ MeasureWords NoFit() {
             {std::to_string(MinFitPoints)}};
 }
 
-MeasureWords Dimension(const FittedDimension& d) {
-    return {KELVANE_PAGE_TEXT("WebPage", "D = %1 ± %2"),
-            {Decimals(d.value, 2), Decimals(d.error, 2)}};
-}
-
 ClusterPlot MassRadiusPlot(const GrowthMeasures& m) {
     ClusterPlot p = SeriesPlot(m.massRadius);
     p.words.title = {KELVANE_PAGE_TEXT("WebPage", "Mass within a radius"), {}};
@@ -44,15 +39,15 @@ ClusterPlot MassRadiusPlot(const GrowthMeasures& m) {
                                {points}};
         return p;
     }
-    const FittedDimension& d = *m.massRadiusDimension;
-    p.words.caption = Dimension(d);
+    // D and its error as the dimension line gives them.
+    const auto [value, error] = DimensionNumbers(*m.massRadiusDimension);
+    p.words.caption = {KELVANE_PAGE_TEXT("WebPage", "D = %1 ± %2"), {value, error}};
     p.words.description = {
         KELVANE_PAGE_TEXT("WebPage",
                           "ln N(r), the particles within distance r of the seed, against ln r at "
                           "%1 radii; the least-squares slope over r from %2 to %3 lattice units "
                           "(the filled points) is the mass-radius dimension D = %4 ± %5."),
-        {points, Decimals(m.cluster.fitFrom, 1), Decimals(m.cluster.fitTo, 1), Decimals(d.value, 2),
-         Decimals(d.error, 2)}};
+        {points, Decimals(m.cluster.FitFrom(), 1), Decimals(m.cluster.FitTo(), 1), value, error}};
     return p;
 }
 
@@ -72,16 +67,15 @@ ClusterPlot GyrationPlot(const GrowthMeasures& m) {
                                {sizes}};
         return p;
     }
-    const FittedDimension& d = *g.dimension;
-    p.words.caption = {KELVANE_PAGE_TEXT("WebPage", "D = 1/slope = %1 ± %2"),
-                       {Decimals(d.value, 2), Decimals(d.error, 2)}};
+    const auto [value, error] = DimensionNumbers(*g.dimension);
+    p.words.caption = {KELVANE_PAGE_TEXT("WebPage", "D = 1/slope = %1 ± %2"), {value, error}};
     p.words.description = {
         KELVANE_PAGE_TEXT("WebPage",
                           "ln R_g, the radius of gyration of the first N particles, against ln N "
                           "at %1 sizes as the cluster grew; the least-squares slope over N from "
                           "%2 to %3 (the filled points) is %4, so D = 1/slope = %5 ± %6."),
         {sizes, std::to_string(g.fitFrom), std::to_string(m.cluster.particles),
-         Decimals(g.series.fit->slope, 3), Decimals(d.value, 2), Decimals(d.error, 2)}};
+         Decimals(g.series.fit->slope, 3), value, error}};
     return p;
 }
 
@@ -101,16 +95,16 @@ ClusterPlot BoxCountingPlot(const BoxCounting& b) {
                                {largestBox}};
         return p;
     }
-    const FittedDimension& d = *b.dimension;
-    p.words.caption = Dimension(d);
+    const auto [value, error] = DimensionNumbers(*b.dimension);
+    p.words.caption = {KELVANE_PAGE_TEXT("WebPage", "D = %1 ± %2"), {value, error}};
     p.words.description = {
         KELVANE_PAGE_TEXT("WebPage",
                           "ln N(ε), the boxes of side ε that hold an occupied cell, against "
                           "ln(1/ε) for ε from 1 to %1 lattice units; the least-squares slope over "
                           "ε from %2 to %3 (the filled points) is the box-counting dimension "
                           "D = %4 ± %5."),
-        {largestBox, std::to_string(SmallestFitBox), std::to_string(b.largestFitBox),
-         Decimals(d.value, 2), Decimals(d.error, 2)}};
+        {largestBox, std::to_string(SmallestFitBox), std::to_string(b.largestFitBox), value,
+         error}};
     return p;
 }
 
