@@ -104,15 +104,20 @@ const char* const PointSeedDimensionTexts[8] = {
                       "particles)"),
 };
 
-// Two decimals, or as many as the error's first significant figure needs, up to four: a fit
-// over a cumulative series can have an error far below 0.005, which two decimals show as 0.
 void AddDimension(std::vector<std::string>& arguments, const FittedDimension& d) {
-    const int decimals = d.error >= 0.005 ? 2 : d.error >= 0.0005 ? 3 : 4;
-    arguments.push_back(Format("%.*f", decimals, d.value));
-    arguments.push_back(Format("%.*f", decimals, d.error));
+    const auto [value, error] = DimensionNumbers(d);
+    arguments.push_back(value);
+    arguments.push_back(error);
 }
 
 }  // namespace
+
+// Two decimals, or as many as the error's first significant figure needs, up to four: a fit
+// over a cumulative series can have an error far below 0.005, which two decimals show as 0.
+std::pair<std::string, std::string> DimensionNumbers(const FittedDimension& d) {
+    const int decimals = d.error >= 0.005 ? 2 : d.error >= 0.0005 ? 3 : 4;
+    return {Format("%.*f", decimals, d.value), Format("%.*f", decimals, d.error)};
+}
 
 MeasureWords DimensionWords(const GrowthMeasures& g) {
     const std::optional<FittedDimension>& boxes = g.boxes.dimension;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "growth/GrowthRules.h"
@@ -39,6 +40,10 @@ MeasureWords GrowthMeasureWords(const GrowthMeasures& measures);
 // gyration round a point, by box counting on a line, with the last two's ranges; a fit that could
 // not be made, for too few points, named as such.
 MeasureWords DimensionWords(const GrowthMeasures& measures);
+
+// A fitted dimension and its standard error as the dimension line writes them, for the plots'
+// captions to give the same figures.
+std::pair<std::string, std::string> DimensionNumbers(const FittedDimension& dimension);
 
 // The line printed after the run's summary: radius of gyration and fractal dimension, or why
 // the dimension was not measured.

@@ -15,7 +15,7 @@ Usage:
       Plots an XY data file: numbers separated by white space, taken in pairs x y. FILE - is
       standard input. From a pipe, a FIFO or a terminal the points are read as they come, and
       the picture is written when the writer closes.
-  kelvane-render dla [options] -o OUT [--animate OUT.gif]
+  kelvane-render dla [options] -o OUT [--animate OUT.gif] [--plot FILE.svg]
       Grows a diffusion-limited-aggregation cluster round a seed on a square lattice.
 
 Options for both:
@@ -43,6 +43,9 @@ Options for dla:
   --fit-from R         the mass-radius fit's smallest radius in lattice units, 1 or more (2)
   --fit-to R           its largest, more than the smallest (half the largest distance of a
                        particle); both for the point seed only
+  --plot FILE.svg      writes the plots behind the measures side by side as one SVG picture:
+                       each relation's points, its least-squares line over the points fitted
+                       and the value it gives (with or without -o)
 The growth lab's variants (the defaults grow the demonstration's clusters):
   --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
                        particle takes a site next to the cluster chosen uniformly at random (dla)
@@ -208,6 +211,11 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (arg == "--stats") {
             onlyFor(!xy);
             options.statsFile = value();
+        } else if (arg == "--plot") {
+            onlyFor(!xy);
+            options.plotFile = value();
+            if (!Lower(options.plotFile).ends_with(".svg"))
+                Fail("--plot needs a name ending in .svg: '" + options.plotFile + "'");
         } else if (arg.size() > 1 && arg[0] == '-') {
             Fail("unknown option '" + arg + "' (see --help)");
         } else {
@@ -232,7 +240,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
     if (options.output.empty()) {
-        if (!options.animationFile.empty()) return options;
+        if (!options.animationFile.empty() || !options.plotFile.empty()) return options;
         Fail("missing -o OUT");
     }
     const std::string lower = Lower(options.output);

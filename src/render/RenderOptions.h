@@ -32,10 +32,11 @@ struct RenderOptions {
     MeasureOptions measure;  // dla: --fit-from and --fit-to, the mass-radius fit's window
     std::string coordsFile;
     std::string statsFile;
-    std::string output;  // empty when only the animation is asked for
+    std::string output;  // empty when only the animation or the plots are asked for
     PictureFormat format = PictureFormat::Jpeg;
     std::string animationFile;  // --animate: the growth as an animated GIF
     AnimationOptions animation;
+    std::string plotFile;  // dla --plot: the plots behind the measures, as SVG
 };
 
 // Throws UsageError with a one-line message for a bad command line.

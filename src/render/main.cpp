@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ClusterPlots.h"
 #include "ClusterReport.h"
 #include "Exception.h"
 #include "RenderHost.h"
@@ -48,17 +49,25 @@ struct ProgressLine {
     const bool shown;
 };
 
+// The files written, as the summary names them: "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
 // Writes the picture (-o) and the animation (--animate) that were asked for, and names them.
-std::string SaveOutputs(const RenderOptions& options, RenderHost& host,
-                        const DrawingRecorder& recorder) {
-    std::string written;
+std::vector<std::string> SaveOutputs(const RenderOptions& options, RenderHost& host,
+                                     const DrawingRecorder& recorder) {
+    std::vector<std::string> written;
     if (!options.output.empty()) {
         SavePicture(host.Canvas(), options.output, options.format);
-        written = options.output;
+        written.push_back(options.output);
     }
     if (!options.animationFile.empty()) {
         SaveAnimation(recorder, host.Canvas(), options.animationFile, options.animation);
-        written += (written.empty() ? "" : " and ") + options.animationFile;
+        written.push_back(options.animationFile);
     }
     return written;
 }
@@ -98,7 +107,7 @@ int RenderXy(const RenderOptions& options) {
     }
     const double seconds = SecondsSince(start);
 
-    const std::string written = SaveOutputs(options, host, recorder);
+    const std::string written = Listed(SaveOutputs(options, host, recorder));
     std::printf("xy: %lld points drawn in %lld passes, %.3f s, written to %s\n",
                 static_cast<long long>(stats.PointsDrawn), static_cast<long long>(stats.Passes),
                 seconds, written.c_str());
@@ -145,7 +154,7 @@ int RenderDla(const RenderOptions& options) {
     }
     const double seconds = SecondsSince(start);
 
-    const std::string written = SaveOutputs(options, host, recorder);
+    std::vector<std::string> written = SaveOutputs(options, host, recorder);
     if (!options.coordsFile.empty()) {
         std::string coords;
         for (const LatticePoint& p : stuck)
@@ -161,11 +170,16 @@ int RenderDla(const RenderOptions& options) {
                                          : std::string();
         WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
     }
+    if (!options.plotFile.empty()) {
+        const std::string svg = PlotsSvg(MeasurePlots(measures));
+        WriteFileReplacing(options.plotFile, Bytes(svg.begin(), svg.end()));
+        written.push_back(options.plotFile);
+    }
     std::printf(
         "dla: %lld particles stuck, %lld walkers launched, %lld steps walked, %.3f s, "
         "written to %s\n",
         static_cast<long long>(stats.Attached), static_cast<long long>(stats.Launched),
-        static_cast<long long>(stats.Steps), seconds, written.c_str());
+        static_cast<long long>(stats.Steps), seconds, Listed(written).c_str());
     if (stats.Full)
         std::printf("dla: the lattice is full, no room for more than %lld particles\n",
                     static_cast<long long>(stats.Attached));

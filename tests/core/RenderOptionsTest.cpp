@@ -100,6 +100,16 @@ TEST(RenderOptions, AnimationWithOrWithoutAStillPicture) {
     EXPECT_EQ(only.animationFile, "g.gif");
 }
 
+TEST(RenderOptions, PlotsWithOrWithoutAPicture) {
+    EXPECT_EQ(ParseRenderOptions({"dla", "-o", "o.png"}).plotFile, "");
+    const RenderOptions both = ParseRenderOptions({"dla", "-o", "o.png", "--plot", "p.SVG"});
+    EXPECT_EQ(both.output, "o.png");
+    EXPECT_EQ(both.plotFile, "p.SVG");
+    const RenderOptions only = ParseRenderOptions({"dla", "--plot", "p.svg"});
+    EXPECT_EQ(only.output, "");
+    EXPECT_EQ(only.plotFile, "p.svg");
+}
+
 TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
     const std::pair<Args, const char*> cases[] = {
         {{}, "missing command: xy or dla (see --help)"},
@@ -157,6 +167,10 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"dla", "--stick", "0.5", "--model", "eden", "-o", "o.png"},
          "invalid value for --stick: '0.5' (the eden model has no walkers: leave it at 1)"},
         {{"xy", "f", "--model", "eden", "-o", "o.png"}, "--model does not apply to the xy command"},
+        {{"dla", "--plot", "p.png"}, "--plot needs a name ending in .svg: 'p.png'"},
+        {{"dla", "--plot", "svg"}, "--plot needs a name ending in .svg: 'svg'"},
+        {{"dla", "--plot"}, "missing value after --plot"},
+        {{"xy", "f", "--plot", "p.svg", "-o", "o.png"}, "--plot does not apply to the xy command"},
         {{"dla", "--fit-from", "0.5", "-o", "o.png"},
          "invalid value for --fit-from: '0.5' (a number of lattice units, 1 or more)"},
         {{"dla", "--fit-to", "abc", "-o", "o.png"},

@@ -256,6 +256,110 @@
         <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
     <message>
+        <source>Mass within a radius</source>
+        <translation>半径以内的质量</translation>
+    </message>
+    <message>
+        <source>ln r (r in lattice units)</source>
+        <translation>ln r（r 以格点为单位）</translation>
+    </message>
+    <message>
+        <source>ln N(r)</source>
+        <translation>ln N(r)</translation>
+    </message>
+    <message>
+        <source>The measures of a cluster of %1 particles</source>
+        <translation>%1 个粒子的团簇的测量</translation>
+    </message>
+    <message>
+        <source>The measures of a deposit of %1 particles on a line</source>
+        <translation>线状种子上 %1 个粒子的沉积层的测量</translation>
+    </message>
+    <message>
+        <source>The relations behind the measures, side by side: each one&apos;s points, the least-squares line over the points fitted and the value it gives.</source>
+        <translation>测量所依据的关系，并排显示：各自的数据点、拟合点上的最小二乘直线及其给出的数值。</translation>
+    </message>
+    <message>
+        <source>no fit: fewer than %1 points to fit</source>
+        <translation>未拟合：可拟合的点少于 %1 个</translation>
+    </message>
+    <message>
+        <source>D = %1 ± %2</source>
+        <translation>D = %1 ± %2</translation>
+    </message>
+    <message>
+        <source>ln N(r), the particles within distance r of the seed, against ln r at %1 radii; no fit.</source>
+        <translation>ln N(r)（离种子距离 r 以内的粒子数）对 ln r 的关系，共 %1 个半径；未拟合。</translation>
+    </message>
+    <message>
+        <source>ln N(r), the particles within distance r of the seed, against ln r at %1 radii; the least-squares slope over r from %2 to %3 lattice units (the filled points) is the mass-radius dimension D = %4 ± %5.</source>
+        <translation>ln N(r)（离种子距离 r 以内的粒子数）对 ln r 的关系，共 %1 个半径；r 从 %2 到 %3 个格点单位（实心点）的最小二乘斜率即质量-半径维数 D = %4 ± %5。</translation>
+    </message>
+    <message>
+        <source>Growth of the radius of gyration</source>
+        <translation>回转半径的增长</translation>
+    </message>
+    <message>
+        <source>ln N (N particles stuck)</source>
+        <translation>ln N（N 为已附着的粒子数）</translation>
+    </message>
+    <message>
+        <source>ln R_g (R_g in lattice units)</source>
+        <translation>ln R_g（R_g 以格点为单位）</translation>
+    </message>
+    <message>
+        <source>ln R_g, the radius of gyration of the first N particles, against ln N at %1 sizes as the cluster grew; no fit.</source>
+        <translation>ln R_g（前 N 个粒子的回转半径）对 ln N 的关系，取团簇生长中的 %1 个大小；未拟合。</translation>
+    </message>
+    <message>
+        <source>D = 1/slope = %1 ± %2</source>
+        <translation>D = 1/斜率 = %1 ± %2</translation>
+    </message>
+    <message>
+        <source>ln R_g, the radius of gyration of the first N particles, against ln N at %1 sizes as the cluster grew; the least-squares slope over N from %2 to %3 (the filled points) is %4, so D = 1/slope = %5 ± %6.</source>
+        <translation>ln R_g（前 N 个粒子的回转半径）对 ln N 的关系，取团簇生长中的 %1 个大小；N 从 %2 到 %3（实心点）的最小二乘斜率为 %4，故 D = 1/斜率 = %5 ± %6。</translation>
+    </message>
+    <message>
+        <source>Box counting</source>
+        <translation>盒计数</translation>
+    </message>
+    <message>
+        <source>ln(1/ε) (ε in lattice units)</source>
+        <translation>ln(1/ε)（ε 以格点为单位）</translation>
+    </message>
+    <message>
+        <source>ln N(ε)</source>
+        <translation>ln N(ε)</translation>
+    </message>
+    <message>
+        <source>ln N(ε), the boxes of side ε that hold an occupied cell, against ln(1/ε) for ε from 1 to %1 lattice units; no fit.</source>
+        <translation>ln N(ε)（含有被占格点的边长为 ε 的盒子数）对 ln(1/ε) 的关系，ε 从 1 到 %1 个格点单位；未拟合。</translation>
+    </message>
+    <message>
+        <source>ln N(ε), the boxes of side ε that hold an occupied cell, against ln(1/ε) for ε from 1 to %1 lattice units; the least-squares slope over ε from %2 to %3 (the filled points) is the box-counting dimension D = %4 ± %5.</source>
+        <translation>ln N(ε)（含有被占格点的边长为 ε 的盒子数）对 ln(1/ε) 的关系，ε 从 1 到 %1 个格点单位；ε 从 %2 到 %3（实心点）的最小二乘斜率即盒计数维数 D = %4 ± %5。</translation>
+    </message>
+    <message>
+        <source>Height of the deposit</source>
+        <translation>沉积层的高度</translation>
+    </message>
+    <message>
+        <source>The deposit&apos;s highest height above the floor against the particles stuck, at %1 sizes as it grew: %2 rows after %3 particles.</source>
+        <translation>沉积层在底行之上的最高高度对已附着粒子数的关系，取生长中的 %1 个大小：%3 个粒子后为 %2 行。</translation>
+    </message>
+    <message>
+        <source>N (particles stuck)</source>
+        <translation>N（已附着的粒子数）</translation>
+    </message>
+    <message>
+        <source>highest height (rows above the floor)</source>
+        <translation>最高高度（底行之上的行数）</translation>
+    </message>
+    <message>
+        <source>height %1 after %2 particles</source>
+        <translation>%2 个粒子后高度为 %1</translation>
+    </message>
+    <message>
         <source>dla: fractal dimension by mass-radius, box counting and radius-of-gyration growth: too few points to fit</source>
         <translation>DLA：分形维数（质量-半径法、盒计数法、回转半径增长法）：数据点太少，无法拟合</translation>
     </message>
