@@ -96,8 +96,9 @@ TEST(BoxCounting, FitsTheBoxesFromTwoCellsToAQuarterOfTheExtent) {
         const auto fitted = b.series.Fitted();
         ASSERT_EQ(fitted.size(), c.fitted);
         EXPECT_NEAR(fitted.back().x, -std::log(2.0), 1e-12);  // boxes of 2 cells
-        if (c.largestFitBox)
+        if (c.largestFitBox) {
             EXPECT_NEAR(fitted.front().x, -std::log(double(c.largestFitBox)), 1e-12);
+        }
     }
 }
 

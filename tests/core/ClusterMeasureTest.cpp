@@ -196,7 +196,9 @@ TEST(ClusterMeasure, FitsTheWindowChosenWhileTheClusterReachesBeyondIt) {
         EXPECT_DOUBLE_EQ(m.FitFrom(), c.from);
         EXPECT_DOUBLE_EQ(m.FitTo(), c.to);
         // A window a thousandth wide sees the step of N(r) at r = 15, nothing of the disc.
-        if (c.to >= 2 * c.from) EXPECT_NEAR(*m.fractalDimension, 2.0, 0.15);
+        if (c.to >= 2 * c.from) {
+            EXPECT_NEAR(*m.fractalDimension, 2.0, 0.15);
+        }
     }
 }
 
