@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measure/LinearFit.h"
+#include "measure/RadixSort.h"
+
 namespace kelvane {
 
 namespace {
@@ -14,26 +17,19 @@ std::uint64_t SquaredDistance(const LatticePoint& p) {
     return x * x + y * y;
 }
 
-// Least-squares slope of y against x.
-double Slope(const std::vector<MassAtRadius>& points) {
-    double meanX = 0, meanY = 0;
-    for (const MassAtRadius& p : points) {
-        meanX += p.lnRadius;
-        meanY += p.lnMass;
-    }
-    meanX /= static_cast<double>(points.size());
-    meanY /= static_cast<double>(points.size());
-    double covariance = 0, variance = 0;
-    for (const MassAtRadius& p : points) {
-        covariance += (p.lnRadius - meanX) * (p.lnMass - meanY);
-        variance += (p.lnRadius - meanX) * (p.lnRadius - meanX);
-    }
-    return covariance / variance;
+// ln r and ln N(r) for the squared distances sorted ascending.
+MassAtRadius MassWithin(const std::vector<std::uint64_t>& squared, double r) {
+    // Within distance r: x² + y² <= r², compared in whole numbers.
+    const auto limit = static_cast<std::uint64_t>(std::floor(r * r));
+    const auto within = std::upper_bound(squared.begin(), squared.end(), limit);
+    const double mass = 1.0 + static_cast<double>(within - squared.begin());  // the seed too
+    return {std::log(r), std::log(mass)};
 }
 
 }  // namespace
 
-ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles) {
+ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
+                              const MassRadiusWindow& window) {
     ClusterMeasure m;
     m.particles = static_cast<std::int64_t>(particles.size());
     if (particles.empty()) {
@@ -42,7 +38,7 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles) {
     }
     std::vector<std::uint64_t> squared(particles.size());
     std::transform(particles.begin(), particles.end(), squared.begin(), SquaredDistance);
-    std::sort(squared.begin(), squared.end());
+    RadixSort(squared);
 
     double sum = 0;
     for (std::uint64_t d2 : squared) sum += static_cast<double>(d2);
@@ -53,22 +49,41 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles) {
         m.unmeasured = Unmeasured::TooFewParticles;
         return m;
     }
-    const double largestRadius = m.largestDistance / 2;
-    if (largestRadius <= SmallestRadius) {
+    const double smallestRadius = window.from.value_or(SmallestRadius);
+    const double largestRadius = window.to.value_or(m.largestDistance / 2);
+    m.fitFrom = smallestRadius;
+    m.reachNeeded = window.to ? *window.to : 2 * smallestRadius;
+    if (m.largestDistance <= m.reachNeeded || !(smallestRadius < largestRadius)) {
         m.unmeasured = Unmeasured::TooSmall;
         return m;
     }
-    // r_i = 2 (R / 2)^(i / (n - 1)): exactly 2 and R at the ends, evenly spaced in ln r.
-    const double ratio = largestRadius / SmallestRadius;
-    for (int i = 0; i < MassRadiusRadii; ++i) {
-        const double r = SmallestRadius * std::pow(ratio, double(i) / (MassRadiusRadii - 1));
-        // Within distance r: x² + y² <= r², compared in whole numbers.
-        const auto limit = static_cast<std::uint64_t>(std::floor(r * r));
-        const auto within = std::upper_bound(squared.begin(), squared.end(), limit);
-        const double mass = 1.0 + static_cast<double>(within - squared.begin());  // the seed too
-        m.massRadius.push_back({std::log(r), std::log(mass)});
+    m.fitTo = largestRadius;
+    // r_i = R1 (R2 / R1)^(i / (n - 1)): exactly R1 at i = 0 and evenly spaced in ln r, on
+    // through the window's ends for the radii outside it.
+    const double ratio = largestRadius / smallestRadius;
+    const auto radius = [&](int i) {
+        return smallestRadius * std::pow(ratio, double(i) / (MassRadiusRadii - 1));
+    };
+    for (int i = 0; i < MassRadiusRadii; ++i)
+        m.massRadius.push_back(MassWithin(squared, radius(i)));
+    for (int i = -1; i >= -MassRadiusRadii && radius(i) >= 1; --i)
+        m.massRadiusBelow.insert(m.massRadiusBelow.begin(), MassWithin(squared, radius(i)));
+    for (int i = MassRadiusRadii; i < 2 * MassRadiusRadii && radius(i) <= m.largestDistance; ++i)
+        m.massRadiusAbove.push_back(MassWithin(squared, radius(i)));
+
+    std::vector<SeriesPoint> points;
+    for (const MassAtRadius& p : m.massRadius) points.push_back({p.lnRadius, p.lnMass});
+    const std::optional<LinearFit> fit = FitLine(points);
+    if (!fit) {  // a window so narrow that its radii round to one
+        m.massRadius.clear();
+        m.massRadiusBelow.clear();
+        m.massRadiusAbove.clear();
+        m.fitTo = 0;
+        m.unmeasured = Unmeasured::TooSmall;
+        return m;
     }
-    m.fractalDimension = Slope(m.massRadius);
+    m.fractalDimension = fit->slope;
+    m.fractalDimensionError = fit->slopeError;
     return m;
 }
 

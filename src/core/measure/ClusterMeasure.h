@@ -15,6 +15,15 @@ struct LatticePoint {
     bool operator==(const LatticePoint&) const = default;
 };
 
+// Below this many particles a slope over the radii says little about the cluster.
+inline constexpr std::int64_t MinParticlesToMeasure = 50;
+// By default the radii run from SmallestRadius to half the largest distance, evenly spaced in
+// ln r: below about two lattice units N(r) counts single cells, and the outer half holds the
+// arms that are still growing.
+inline constexpr double SmallestRadius = 2.0;
+inline constexpr int MassRadiusRadii = 20;
+// kelvane-render's --help and the README state these four figures.
+
 // One radius of the mass-radius relation.
 struct MassAtRadius {
     double lnRadius;  // ln r
@@ -24,7 +33,16 @@ struct MassAtRadius {
 enum class Unmeasured {
     No,
     TooFewParticles,  // fewer than MinParticlesToMeasure
-    TooSmall,         // no particle farther than 2 * SmallestRadius from the seed
+    TooSmall,         // no particle farther than reachNeeded from the seed
+};
+
+// The radii the mass-radius dimension is fitted over. By default from SmallestRadius to half
+// the largest distance of a particle; either end may be chosen instead, from > 0 and, when both
+// are chosen, from < to.
+struct MassRadiusWindow {
+    std::optional<double> from;
+    std::optional<double> to;
+    bool operator==(const MassRadiusWindow&) const = default;
 };
 
 struct ClusterMeasure {
@@ -35,22 +53,27 @@ struct ClusterMeasure {
     // the dimension is not measured.
     std::vector<MassAtRadius> massRadius;
     std::optional<double> fractalDimension;
+    std::optional<double> fractalDimensionError;  // the slope's standard error (LinearFit)
+    // The same relation outside the window, at the same spacing in ln r, for a plot that shows
+    // where the power law holds: below it down to r = 1 (within which N(r) is the seed alone),
+    // above it up to the largest distance, at most MassRadiusRadii radii on each side. Empty
+    // when the dimension is not measured.
+    std::vector<MassAtRadius> massRadiusBelow, massRadiusAbove;
+    // The window's ends as used (fitTo 0 when not measured), and how far some particle must lie
+    // from the seed for the window to hold: twice its start by default, where the end is half
+    // the largest distance, or the chosen end, beyond which N(r) would only repeat the total.
+    double fitFrom = SmallestRadius;
+    double fitTo = 0;
+    double reachNeeded = 2 * SmallestRadius;
     Unmeasured unmeasured = Unmeasured::No;
 };
 
-// Below this many particles a slope over the radii says little about the cluster.
-inline constexpr std::int64_t MinParticlesToMeasure = 50;
-// The radii run from SmallestRadius to half the largest distance, evenly spaced in ln r: below
-// about two lattice units N(r) counts single cells, and the outer half holds the arms that are
-// still growing.
-inline constexpr double SmallestRadius = 2.0;
-inline constexpr int MassRadiusRadii = 20;
-// kelvane-render's --help and the README state these four figures.
-
 // Measures the cluster grown round a seed at (0, 0) from the points where its particles stuck.
 // A particle that stuck on a cell already occupied counts again, as the run counts it. The
-// fractal dimension is the least-squares slope of ln N(r) against ln r. O(N log N) in the
-// particles.
-ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles);
+// fractal dimension is the least-squares slope of ln N(r) against ln r at MassRadiusRadii radii
+// evenly spaced in ln r across the window. O(N) in the particles but for a radix sort of their
+// squared distances.
+ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
+                              const MassRadiusWindow& window = {});
 
 }  // namespace kelvane

@@ -46,14 +46,14 @@ class Forest {
     std::vector<std::size_t> size_;
 };
 
-// x brought into -E..E whatever its distance outside, across as many sides as it takes.
-std::int32_t IntoWidth(std::int32_t x, const LineSeed& seed) {
+}  // namespace
+
+std::int32_t IntoWidth(std::int32_t x, std::int32_t edgeCells) {
+    const LineSeed seed{edgeCells};
     const std::int64_t width = seed.Width();
     const std::int64_t shifted = ((std::int64_t{x} + seed.edge) % width + width) % width;
     return static_cast<std::int32_t>(shifted - seed.edge);
 }
-
-}  // namespace
 
 DepositMeasure MeasureDeposit(std::span<const LatticePoint> particles, std::int32_t edgeCells,
                               Contact contact) {
@@ -70,7 +70,7 @@ DepositMeasure MeasureDeposit(std::span<const LatticePoint> particles, std::int3
         const std::int32_t height = seed.Height(p.y);
         heightSum += height;
         m.highestHeight = std::max(m.highestHeight, height);
-        if (height > 0) cells.push_back({p.y, IntoWidth(p.x, seed)});
+        if (height > 0) cells.push_back({p.y, IntoWidth(p.x, edgeCells)});
     }
     m.meanHeight = static_cast<double>(heightSum) / static_cast<double>(particles.size());
     // ceil(9 H / 10) for H >= 0: the least h with 10 h >= 9 H.

@@ -33,4 +33,8 @@ struct DepositMeasure {
 DepositMeasure MeasureDeposit(std::span<const LatticePoint> particles, std::int32_t edgeCells,
                               Contact contact);
 
+// The column x of the line seed's lattice of half-size edgeCells brought into -E..E, whatever
+// its distance outside, across as many periodic sides as it takes.
+std::int32_t IntoWidth(std::int32_t x, std::int32_t edgeCells);
+
 }  // namespace kelvane
