@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "SeedList.h"
+
 namespace kelvane::render {
 
 const char* const RenderUsage =
@@ -39,6 +41,22 @@ Options for dla:
                        order they stuck: a file that the xy command can plot
   --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
                        the xy command can plot
+  --coords-csv FILE    writes the stuck particles as CSV with a header: order (from 1), x, y
+                       and the steps of the walker that stuck (0 for eden, which has none)
+Ensembles (dla, no picture: -o, --animate, --coords, --coords-csv, --stats and --seed are for
+one cluster):
+  --seeds LIST         grows one cluster a seed with the same options: 1-64, 3,7,11 or 1-4,9,
+                       in that order; prints the mean and its standard error of each measure
+                       over the clusters, and the time taken, on one line
+  --jobs N             threads growing them, one cluster each at a time (one a core)
+  --csv FILE           writes a row a seed (seed, particles stuck, walkers launched, steps
+                       walked, radius of gyration, the fractal dimension by mass-radius with
+                       its standard error, by box counting and by the growth of the radius of
+                       gyration; empty where not measured), then rows "mean" and "sem". The
+                       same bytes whatever --jobs is, each row what dla --seed prints for that
+                       seed (no time in it). On a terminal a progress bar shows the clusters
+                       done, their rate and the time left. Ctrl-C stops at once, writes the rows
+                       finished with a last row "incomplete: K of N" and exits with status 130
 The growth lab's variants (the defaults grow the demonstration's clusters):
   --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
                        particle takes a site next to the cluster chosen uniformly at random (dla)
@@ -56,7 +74,8 @@ it, at 20 radii evenly spaced in ln r from 2 lattice units to half the largest d
 particle. Below 50 particles, or with none farther than 4, it is not measured. For a line
 seed it prints the deposit's heights above the floor and the trees that reach its top tenth.
 
-Exit status: 0 done, 1 the run or a file failed, 2 a bad command line.
+Exit status: 0 done, 1 the run or a file failed, 2 a bad command line, 130 an ensemble
+stopped by Ctrl-C.
 )usage";
 
 namespace {
@@ -97,6 +116,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
 
     std::vector<std::string> positional;
     std::string frameOptionGiven;  // --frame-every or --fps, which mean nothing without --animate
+    bool seedsGiven = false, jobsGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -176,6 +196,20 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (arg == "--stats") {
             onlyFor(!xy);
             options.statsFile = value();
+        } else if (arg == "--coords-csv") {
+            onlyFor(!xy);
+            options.coordsCsvFile = value();
+        } else if (arg == "--seeds") {
+            onlyFor(!xy);
+            options.seeds = ParseSeedList(value());
+            seedsGiven = true;
+        } else if (arg == "--jobs") {
+            onlyFor(!xy);
+            options.jobs = ParseJobs(value());
+            jobsGiven = true;
+        } else if (arg == "--csv") {
+            onlyFor(!xy);
+            options.csvFile = value();
         } else if (arg.size() > 1 && arg[0] == '-') {
             Fail("unknown option '" + arg + "' (see --help)");
         } else {
@@ -192,6 +226,25 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     if (auto error = CheckGrowthRules(options.growth)) Fail(GrowthOptionErrorText(*error));
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
+    if (seedsGiven) {
+        // An ensemble draws no picture: its output is the rows and their summary.
+        if (options.seed)
+            Fail("--seed and --seeds cannot go together: --seeds S grows seed S alone");
+        const std::pair<bool, const char*> single[] = {
+            {!options.output.empty(), "-o"},
+            {!options.animationFile.empty(), "--animate"},
+            {!options.coordsFile.empty(), "--coords"},
+            {!options.coordsCsvFile.empty(), "--coords-csv"},
+            {!options.statsFile.empty(), "--stats"},
+        };
+        for (const auto& [given, name] : single)
+            if (given)
+                Fail(std::string(name) +
+                     " is for a single cluster, not --seeds: grow that one with --seed S");
+        return options;
+    }
+    if (jobsGiven) Fail("--jobs needs --seeds");
+    if (!options.csvFile.empty()) Fail("--csv needs --seeds (for one cluster, --seeds S)");
     if (options.output.empty()) {
         if (!options.animationFile.empty()) return options;
         Fail("missing -o OUT");
