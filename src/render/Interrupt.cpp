@@ -19,6 +19,10 @@ extern "C" void OnInterrupt(int) {
 
 const std::atomic<bool>& InterruptFlag() { return interrupted; }
 
-void CatchInterrupt() { std::signal(SIGINT, OnInterrupt); }
+// A program started with SIGINT ignored (in the background of a shell without job control, or
+// under nohup) leaves it ignored, as the shells do.
+void CatchInterrupt() {
+    if (std::signal(SIGINT, OnInterrupt) == SIG_IGN) std::signal(SIGINT, SIG_IGN);
+}
 
 }  // namespace kelvane::render
