@@ -42,7 +42,8 @@ Options for dla:
   --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
                        the xy command can plot
   --coords-csv FILE    writes the stuck particles as CSV with a header: order (from 1), x, y
-                       and the steps of the walker that stuck (0 for eden, which has none)
+                       and the steps of the walker that stuck (0 for eden, which has none);
+                       counting them makes the run several times slower
 Ensembles (dla, no picture: -o, --animate, --coords, --coords-csv, --stats and --seed are for
 one cluster):
   --seeds LIST         grows one cluster a seed with the same options: 1-64, 3,7,11 or 1-4,9,

@@ -120,13 +120,13 @@ void DrawProgressBar(const DlaStats& stats, std::int32_t total) {
     FlushProgress();
 }
 
-// The stuck particles as CSV: their order from 1 and lattice point.
-std::string CoordsCsv(const std::vector<LatticePoint>& stuck) {
-    std::string csv = "order,x,y\n";
-    std::size_t order = 0;
-    for (const LatticePoint& p : stuck)
-        csv +=
-            std::to_string(++order) + ',' + std::to_string(p.x) + ',' + std::to_string(p.y) + '\n';
+// The stuck particles as CSV: their order from 1, lattice point and walker's steps.
+std::string CoordsCsv(const std::vector<LatticePoint>& stuck,
+                      const std::vector<std::int64_t>& steps) {
+    std::string csv = "order,x,y,steps\n";
+    for (std::size_t i = 0; i < stuck.size(); ++i)
+        csv += std::to_string(i + 1) + ',' + std::to_string(stuck[i].x) + ',' +
+               std::to_string(stuck[i].y) + ',' + std::to_string(steps[i]) + '\n';
     return csv;
 }
 
@@ -145,7 +145,17 @@ int RenderDla(const RenderOptions& options) {
     run.SetRules(options.growth);
     std::vector<LatticePoint> stuck;
     stuck.reserve(static_cast<std::size_t>(std::max(options.particles, 0)));
-    run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    std::vector<std::int64_t> walkerSteps;  // for --coords-csv
+    if (options.coordsCsvFile.empty()) {
+        run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    } else {
+        run.TraceWalkers(true);
+        walkerSteps.reserve(stuck.capacity());
+        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) {
+            stuck.push_back({x, y});
+            walkerSteps.push_back(run.Stats().StuckWalkerSteps);
+        });
+    }
     const auto start = Clock::now();
     DlaStats stats;
     {
@@ -163,7 +173,7 @@ int RenderDla(const RenderOptions& options) {
         WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
     }
     if (!options.coordsCsvFile.empty()) {
-        const std::string csv = CoordsCsv(stuck);
+        const std::string csv = CoordsCsv(stuck, walkerSteps);
         WriteFileReplacing(options.coordsCsvFile, Bytes(csv.begin(), csv.end()));
     }
     const ClusterMeasure measure = MeasureCluster(stuck);
