@@ -47,17 +47,19 @@ Options for dla:
 Ensembles (dla, no picture: -o, --animate, --coords, --coords-csv, --stats and --seed are for
 one cluster):
   --seeds LIST         grows one cluster a seed with the same options: 1-64, 3,7,11 or 1-4,9,
-                       in that order; prints the mean and its standard error of each measure
-                       over the clusters, and the time taken, on one line
+                       in that order; prints the mean of each measure over the clusters with
+                       its standard error on one line, then the time taken (on standard
+                       output only: it is in no file)
   --jobs N             threads growing them, one cluster each at a time (one a core)
   --csv FILE           writes a row a seed (seed, particles stuck, walkers launched, steps
                        walked, radius of gyration, the fractal dimension by mass-radius with
                        its standard error, by box counting and by the growth of the radius of
-                       gyration; empty where not measured), then rows "mean" and "sem". The
-                       same bytes whatever --jobs is, each row what dla --seed prints for that
-                       seed (no time in it). On a terminal a progress bar shows the clusters
-                       done, their rate and the time left. Ctrl-C stops at once, writes the rows
-                       finished with a last row "incomplete: K of N" and exits with status 130
+                       gyration; 6 decimals, empty where not measured), then rows "mean" and
+                       "sem". The same bytes whatever --jobs is, each row the figures dla
+                       --seed prints for its seed. On a terminal a progress bar shows the
+                       clusters done, their rate and the time left. Ctrl-C stops at once,
+                       writes the rows finished with a last row "incomplete: K of N" and
+                       exits with status 130
 The growth lab's variants (the defaults grow the demonstration's clusters):
   --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
                        particle takes a site next to the cluster chosen uniformly at random (dla)
