@@ -32,20 +32,47 @@ TEST(SeedList, TakesSeedsRangesAndListsInTheOrderGiven) {
 }
 
 TEST(SeedList, RefusesABadTextWithOneLineNamingTheOptionAndTheText) {
-    const char* const cases[] = {
-        "",      "x",    "5-1",       "1-",          "-3", "1,,2", "1,",         ",1",
-        "1-2-3", "1--3", "+1",        " 1",          "1 ", "1.5",  "4294967296", "0-4294967296",
-        "a-b",   "1-x",  "0-1000000", "1-1000000,5",
+    const char* const form = "A-B with A <= B, or a list";
+    const char* const downwards = "a range runs upwards";
+    const char* const tooMany = "at most 1000000 clusters";
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"", form},
+        {"x", form},
+        {"1-", form},
+        {"-3", form},
+        {"1,,2", form},
+        {"1,", form},
+        {",1", form},
+        {"1-2-3", form},
+        {"1--3", form},
+        {"+1", form},
+        {" 1", form},
+        {"1 ", form},
+        {"1.5", form},
+        {"4294967296", form},
+        {"0-4294967296", form},
+        {"a-b", form},
+        {"1-x", form},
+        {"5-1", downwards},
+        {"4294967295-0", downwards},
+        {"0-1000000", tooMany},
+        {"1-1000000,5", tooMany},
+        {"0-4294967295", tooMany},
     };
-    for (const char* text : cases) {
-        SCOPED_TRACE(text);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         try {
-            ParseSeedList(text);
+            ParseSeedList(c.text);
             ADD_FAILURE() << "taken";
         } catch (const UsageError& e) {
             EXPECT_EQ(
-                e.message.rfind("invalid value for --seeds: '" + std::string(text) + "' (", 0), 0u)
+                e.message.rfind("invalid value for --seeds: '" + std::string(c.text) + "' (", 0),
+                0u)
                 << e.message;
+            EXPECT_NE(e.message.find(c.why), std::string::npos) << e.message;
             EXPECT_EQ(e.message.find('\n'), std::string::npos);
         }
     }
