@@ -8,6 +8,7 @@
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
 #include "measure/DepositMeasure.h"
+#include "measure/GrowthMeasures.h"
 
 // What kelvane-render dla tells about the cluster it grew.
 namespace kelvane::render {
@@ -28,6 +29,16 @@ MeasureWords DepositMeasureWords(const DepositMeasure& measure);
 // its MeasureCluster; on a line, the deposit's heights and the trees that reach its top.
 MeasureWords GrowthMeasureWords(const GrowthRules& rules, std::span<const LatticePoint> particles,
                                 std::int32_t edgeCells);
+
+// The same from MeasureGrowth's measures, which the dimension line words too.
+MeasureWords GrowthMeasureWords(const GrowthMeasures& measures);
+
+// The line printed after the measure line: each fractal dimension fitted, with its standard
+// error ("1.83 +- 0.02": two decimals, or up to four as the error needs, "1.967 +- 0.001"), by
+// mass-radius (whose range the measure line gives), box counting and the growth of the radius of
+// gyration round a point, by box counting on a line, with the last two's ranges; a fit that could
+// not be made, for too few points, named as such.
+MeasureWords DimensionWords(const GrowthMeasures& measures);
 
 // The line printed after the run's summary: radius of gyration and fractal dimension, or why
 // the dimension was not measured.

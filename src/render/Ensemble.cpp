@@ -36,7 +36,8 @@ std::optional<ClusterRow> GrowClusterRow(const RenderOptions& options, std::uint
     run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
     const DlaStats stats = run.Run();
     if (stats.Stopped) return std::nullopt;
-    return MakeClusterRow(seed, stats, MeasureGrowth(options.growth, stuck, options.edgeCells));
+    return MakeClusterRow(seed, stats,
+                          MeasureGrowth(options.growth, stuck, options.edgeCells, options.measure));
 }
 
 EnsembleResult GrowEnsemble(const RenderOptions& options, int jobs, const std::atomic<bool>& stop,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "SeedList.h"
 
@@ -41,6 +42,9 @@ Options for dla:
                        order they stuck: a file that the xy command can plot
   --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
                        the xy command can plot
+  --fit-from R         the mass-radius fit's smallest radius in lattice units, 1 or more (2)
+  --fit-to R           its largest, more than the smallest (half the largest distance of a
+                       particle); both for the point seed only
   --coords-csv FILE    writes the stuck particles as CSV with a header: order (from 1), x, y
                        and the steps of the walker that stuck (0 for eden, which has none);
                        counting them makes the run several times slower
@@ -74,8 +78,17 @@ After its summary, dla prints the cluster's radius of gyration (root mean square
 the particles from the seed, in lattice units) and its fractal dimension: the least-squares
 slope of ln N(r) against ln r, N(r) counting the seed and the particles within distance r of
 it, at 20 radii evenly spaced in ln r from 2 lattice units to half the largest distance of a
-particle. Below 50 particles, or with none farther than 4, it is not measured. For a line
-seed it prints the deposit's heights above the floor and the trees that reach its top tenth.
+particle (or the window --fit-from and --fit-to give). Below 50 particles, or with none
+farther than 4 (twice --fit-from, or --fit-to), it is not measured. For a line seed it prints
+the deposit's heights above the floor and the trees that reach its top tenth.
+A second line gives each fractal dimension with the standard error of its least-squares fit
+(the scatter of its points about the line, not that of an ensemble of clusters): by
+mass-radius; by box counting, the slope of ln N(eps) against ln(1/eps) for the boxes of side
+eps = 2, 4, 8 ... cells up to a quarter of the cluster's extent (the longer side of the
+bounding box of the seed and the particles; for a line seed the deposit's highest height) that
+hold a particle; and round a point by the growth of the radius of gyration, 1 / slope of
+ln R_g(N) against ln N sampled every 1 % of the particles (at most every 100) as the cluster
+grew, fitted from a tenth of the particles on. A fit with fewer than 3 points is not made.
 
 Exit status: 0 done, 1 the run or a file failed, 2 a bad command line, 130 an ensemble
 stopped by Ctrl-C.
@@ -84,6 +97,18 @@ stopped by Ctrl-C.
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError{message}; }
+
+// A radius of the mass-radius window: a finite decimal number, 1 or more.
+double ParseRadius(const std::string& option, const std::string& text) {
+    double value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (text.empty() || error != std::errc() || end != last || !std::isfinite(value) || value < 1)
+        Fail("invalid value for " + option + ": '" + text +
+             "' (a number of lattice units, 1 or more)");
+    return value;
+}
 
 template <typename Int>
 Int ParseNumber(const std::string& option, const std::string& text) {
@@ -119,6 +144,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
 
     std::vector<std::string> positional;
     std::string frameOptionGiven;  // --frame-every or --fps, which mean nothing without --animate
+    std::string fromText, toText;  // --fit-from and --fit-to as given, for messages
     bool seedsGiven = false, jobsGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -193,6 +219,12 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             const std::string& text = value();
             if (auto error = SetGrowthOption(options.growth, arg.substr(2), text))
                 Fail(GrowthOptionErrorText(*error));
+        } else if (arg == "--fit-from" || arg == "--fit-to") {
+            onlyFor(!xy);
+            const std::string& text = value();
+            (arg == "--fit-from" ? options.measure.massRadius.from
+                                 : options.measure.massRadius.to) = ParseRadius(arg, text);
+            (arg == "--fit-from" ? fromText : toText) = text;
         } else if (arg == "--coords") {
             onlyFor(!xy);
             options.coordsFile = value();
@@ -227,6 +259,13 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         Fail("unexpected argument '" + positional[0] + "'");
     }
     if (auto error = CheckGrowthRules(options.growth)) Fail(GrowthOptionErrorText(*error));
+    const MassRadiusWindow& window = options.measure.massRadius;
+    if ((window.from || window.to) && options.growth.seedShape == SeedShape::Line)
+        Fail(std::string(window.from ? "--fit-from" : "--fit-to") +
+             " does not apply to the line seed, which has no mass-radius fit");
+    if (window.to && *window.to <= window.from.value_or(SmallestRadius))
+        Fail("--fit-to must be more than --fit-from: '" + toText + "' is not more than '" +
+             (window.from ? fromText : "2") + "'" + (window.from ? "" : " (--fit-from's default)"));
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
     if (seedsGiven) {

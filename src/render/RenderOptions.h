@@ -9,6 +9,7 @@
 #include "encode/GifAnimation.h"
 #include "encode/SafeFileWriter.h"
 #include "growth/GrowthRules.h"
+#include "measure/GrowthMeasures.h"
 
 namespace kelvane::render {
 
@@ -27,7 +28,8 @@ struct RenderOptions {
     std::int32_t particles = 2000;
     std::int32_t edgeCells = 200;
     std::int32_t maxSteps = 10000;
-    GrowthRules growth;  // dla: the model and its variants, the demonstration's by default
+    GrowthRules growth;      // dla: the model and its variants, the demonstration's by default
+    MeasureOptions measure;  // dla: --fit-from and --fit-to, the mass-radius fit's window
     std::string coordsFile;
     std::string coordsCsvFile;  // --coords-csv: order, x, y and the walker's steps, a row each
     std::string statsFile;

@@ -18,7 +18,7 @@
 #include "draw/DrawingRecorder.h"
 #include "encode/GifAnimation.h"
 #include "encode/SafeFileWriter.h"
-#include "measure/ClusterMeasure.h"
+#include "measure/GrowthMeasures.h"
 #include "platform/Platform.h"
 #include "runs/DlaRun.h"
 #include "runs/XYPlotRun.h"
@@ -176,11 +176,13 @@ int RenderDla(const RenderOptions& options) {
         const std::string csv = CoordsCsv(stuck, walkerSteps);
         WriteFileReplacing(options.coordsCsvFile, Bytes(csv.begin(), csv.end()));
     }
-    const ClusterMeasure measure = MeasureCluster(stuck);
+    const GrowthMeasures measures =
+        MeasureGrowth(options.growth, stuck, options.edgeCells, options.measure);
     if (!options.statsFile.empty()) {
         // The mass-radius relation is about the seed point; a line seed has none to write.
-        const std::string relation =
-            options.growth.seedShape == SeedShape::Point ? MassRadiusText(measure) : std::string();
+        const std::string relation = options.growth.seedShape == SeedShape::Point
+                                         ? MassRadiusText(measures.cluster)
+                                         : std::string();
         WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
     }
     std::printf(
@@ -191,8 +193,10 @@ int RenderDla(const RenderOptions& options) {
     if (stats.Full)
         std::printf("dla: the lattice is full, no room for more than %lld particles\n",
                     static_cast<long long>(stats.Attached));
-    const MeasureWords words = GrowthMeasureWords(options.growth, stuck, options.edgeCells);
+    const MeasureWords words = GrowthMeasureWords(measures);
     std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
+    const MeasureWords dimensions = DimensionWords(measures);
+    std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
     return 0;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedHost.h"
 #include "measure/ClusterMeasure.h"
 #include "runs/DlaRun.h"
-#include "ScriptedHost.h"
 
 namespace kelvane {
 namespace {
@@ -110,6 +110,94 @@ TEST(ClusterMeasure, GivesNoDimensionForTooFewParticlesOrTooSmallAClusterButStil
         EXPECT_EQ(m.particles, static_cast<std::int64_t>(c.points.size()));
     }
     EXPECT_NEAR(MeasureCluster(fullBlock).radiusOfGyration, 1.15, 0.01);
+}
+
+Points Grown(std::uint32_t seed, const char* particles) {
+    testing::ScriptedHost host;
+    host.seed = seed;
+    host.fields[Field::ParticleCount] = particles;
+    PlotVariables vars;
+    DlaRun run(host, vars);
+    Points stuck;
+    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    run.Run();
+    return stuck;
+}
+
+// The dimension is the one the measure gave before it had a window or an error, to the last
+// bit (recorded with `kelvane-render dla --seed S --particles 5000 --coords` and that measure),
+// and the default window given in so many words gives it too.
+TEST(ClusterMeasure, GivesTheSameDimensionBitForBitInTheDefaultWindow) {
+    struct Case {
+        std::uint32_t seed;
+        double dimension, radiusOfGyration;
+    };
+    const Case cases[] = {
+        {1, 0x1.c77974a880e86p+0, 52.088893249905013},
+        {2, 0x1.c04e7b1b02a4fp+0, 53.673386328794273},
+        {3, 0x1.b758701630bf7p+0, 53.218577583396574},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const Points stuck = Grown(c.seed, "5000");
+        const ClusterMeasure m = MeasureCluster(stuck);
+        ASSERT_TRUE(m.fractalDimension.has_value());
+        EXPECT_EQ(*m.fractalDimension, c.dimension);
+        EXPECT_EQ(m.radiusOfGyration, c.radiusOfGyration);
+        const ClusterMeasure given = MeasureCluster(stuck, {SmallestRadius, m.largestDistance / 2});
+        EXPECT_EQ(*given.fractalDimension, c.dimension);
+        ASSERT_EQ(given.massRadius.size(), m.massRadius.size());
+        for (std::size_t i = 0; i < m.massRadius.size(); ++i) {
+            EXPECT_EQ(given.massRadius[i].lnRadius, m.massRadius[i].lnRadius);
+            EXPECT_EQ(given.massRadius[i].lnMass, m.massRadius[i].lnMass);
+        }
+        ASSERT_TRUE(m.fractalDimensionError.has_value());
+        EXPECT_GT(*m.fractalDimensionError, 0.0);
+        EXPECT_LT(*m.fractalDimensionError, 0.05);
+    }
+}
+
+// A chosen window: its 20 radii from its start to its end, evenly spaced in ln r; measured
+// while some particle lies beyond its end (or, with the end left to the cluster, beyond twice
+// its start).
+TEST(ClusterMeasure, FitsTheWindowChosenWhileTheClusterReachesBeyondIt) {
+    const Points disc = Disc(30);  // the largest distance 30
+    struct Case {
+        const char* what;
+        MassRadiusWindow window;
+        double from, to;  // 0, 0: too small to measure
+        double reachNeeded;
+    };
+    const Case cases[] = {
+        {"the default", {}, 2, 15, 4},
+        {"from 3 to 25", {3.0, 25.0}, 3, 25, 25},
+        {"from 1.5, to half the largest distance", {1.5, {}}, 1.5, 15, 3},
+        {"from 2 to just within the largest distance", {2.0, 29.999}, 2, 29.999, 29.999},
+        {"to the largest distance", {2.0, 30.0}, 0, 0, 30},
+        {"from half the largest distance", {15.0, {}}, 0, 0, 30},
+        {"from just below half the largest distance", {14.999, {}}, 14.999, 15, 29.998},
+        {"an empty window", {10.0, 10.0}, 0, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClusterMeasure m = MeasureCluster(disc, c.window);
+        EXPECT_DOUBLE_EQ(m.ReachNeeded(), c.reachNeeded);
+        if (c.to == 0) {
+            EXPECT_EQ(m.unmeasured, Unmeasured::TooSmall);
+            EXPECT_TRUE(m.massRadius.empty());
+            EXPECT_FALSE(m.fractalDimension.has_value());
+            EXPECT_FALSE(m.fractalDimensionError.has_value());
+            continue;
+        }
+        EXPECT_EQ(m.unmeasured, Unmeasured::No);
+        ASSERT_EQ(m.massRadius.size(), 20u);
+        EXPECT_EQ(m.massRadius.front().lnRadius, std::log(c.from));
+        EXPECT_NEAR(m.massRadius.back().lnRadius, std::log(c.to), 1e-12);
+        EXPECT_DOUBLE_EQ(m.FitFrom(), c.from);
+        EXPECT_DOUBLE_EQ(m.FitTo(), c.to);
+        // A window a thousandth wide sees the step of N(r) at r = 15, nothing of the disc.
+        if (c.to >= 2 * c.from) EXPECT_NEAR(*m.fractalDimension, 2.0, 0.15);
+    }
 }
 
 // A grown cluster lies between a line and a filled plane, near the 1.7 of DLA.

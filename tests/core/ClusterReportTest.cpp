@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ClusterReport.h"
@@ -100,6 +102,95 @@ TEST(ClusterReport, MeasuresAsTheRulesGrewTheCluster) {
         const MeasureWords words = GrowthMeasureWords(rules, particles, 5);
         EXPECT_EQ(WithArguments(words.text, words.arguments), line);
     }
+}
+
+// The dimension line names each fit made round a point, with its error and its range (the
+// mass-radius range is the measure line's), and those that could not be made.
+TEST(ClusterReport, SaysEachDimensionFittedWithItsErrorAndEachFitNotMade) {
+    const char* const lines[8] = {
+        "dla: fractal dimension by mass-radius, box counting and radius-of-gyration growth: too "
+        "few points to fit",
+        "dla: fractal dimension 1.83 +- 0.02 by mass-radius; box counting and radius-of-gyration "
+        "growth: too few points to fit",
+        "dla: fractal dimension 1.71 +- 0.04 by box counting (boxes of 2 to 64 cells); "
+        "mass-radius and radius-of-gyration growth: too few points to fit",
+        "dla: fractal dimension 1.83 +- 0.02 by mass-radius, 1.71 +- 0.04 by box counting (boxes "
+        "of 2 to 64 cells); radius-of-gyration growth: too few points to fit",
+        "dla: fractal dimension 1.967 +- 0.001 by radius-of-gyration growth (from 2000 "
+        "particles); mass-radius and box counting: too few points to fit",
+        "dla: fractal dimension 1.83 +- 0.02 by mass-radius, 1.967 +- 0.001 by "
+        "radius-of-gyration growth (from 2000 particles); box counting: too few points to fit",
+        "dla: fractal dimension 1.71 +- 0.04 by box counting (boxes of 2 to 64 cells), 1.967 +- "
+        "0.001 by radius-of-gyration growth (from 2000 particles); mass-radius: too few points "
+        "to fit",
+        "dla: fractal dimension 1.83 +- 0.02 by mass-radius, 1.71 +- 0.04 by box counting (boxes "
+        "of 2 to 64 cells), 1.967 +- 0.001 by radius-of-gyration growth (from 2000 particles)",
+    };
+    for (int made = 0; made < 8; ++made) {
+        SCOPED_TRACE(made);
+        GrowthMeasures g;
+        if (made & 1) g.massRadiusDimension = FittedDimension{1.8256, 0.0213};
+        if (made & 2) g.boxes.dimension = FittedDimension{1.7091, 0.0421};
+        g.boxes.largestFitBox = 64;
+        if (made & 4) g.gyration.dimension = FittedDimension{1.96694, 0.0008};
+        g.gyration.fitFrom = 2000;
+        const MeasureWords words = DimensionWords(g);
+        EXPECT_EQ(WithArguments(words.text, words.arguments), lines[made]);
+        ExpectEachNumberPlaced(words);
+    }
+}
+
+// Two decimals, or as many as the error's first significant figure needs, up to four; on a
+// line, box counting alone.
+TEST(ClusterReport, SaysTheDepositsBoxDimensionToTheDecimalsItsErrorNeeds) {
+    const std::pair<std::optional<FittedDimension>, const char*> cases[] = {
+        {FittedDimension{1.3071, 0.0462},
+         "dla: deposit fractal dimension 1.31 +- 0.05 by box counting (boxes of 2 to 8 cells)"},
+        {FittedDimension{1.3071, 0.0051},
+         "dla: deposit fractal dimension 1.31 +- 0.01 by box counting (boxes of 2 to 8 cells)"},
+        {FittedDimension{1.3071, 0.0049},
+         "dla: deposit fractal dimension 1.307 +- 0.005 by box counting (boxes of 2 to 8 cells)"},
+        {FittedDimension{1.3071, 0.0004},
+         "dla: deposit fractal dimension 1.3071 +- 0.0004 by box counting (boxes of 2 to 8 "
+         "cells)"},
+        {FittedDimension{2, 0},
+         "dla: deposit fractal dimension 2.0000 +- 0.0000 by box counting (boxes of 2 to 8 "
+         "cells)"},
+        {std::nullopt, "dla: deposit fractal dimension by box counting: too few points to fit"},
+    };
+    for (const auto& [dimension, line] : cases) {
+        GrowthMeasures g;
+        g.seedShape = SeedShape::Line;
+        g.boxes.dimension = dimension;
+        g.boxes.largestFitBox = 8;
+        g.massRadiusDimension = FittedDimension{1.8, 0.02};  // none on a line; not said
+        const MeasureWords words = DimensionWords(g);
+        EXPECT_EQ(WithArguments(words.text, words.arguments), line);
+        ExpectEachNumberPlaced(words);
+    }
+}
+
+// The measure line from MeasureGrowth's measures is the one from the particles, and a chosen
+// window is the one it names.
+TEST(ClusterReport, WordsTheMeasureLineOfMeasureGrowthAndItsWindow) {
+    std::vector<LatticePoint> disc;
+    for (int x = -30; x <= 30; ++x)
+        for (int y = -30; y <= 30; ++y)
+            if (x * x + y * y <= 900 && (x != 0 || y != 0)) disc.push_back({x, y});
+    const auto line = [](const MeasureWords& words) {
+        return WithArguments(words.text, words.arguments);
+    };
+    EXPECT_EQ(line(GrowthMeasureWords(MeasureGrowth(GrowthRules{}, disc, 200))),
+              line(GrowthMeasureWords(GrowthRules{}, disc, 200)));
+    MeasureOptions window;
+    window.massRadius = {2.5, 20.0};
+    EXPECT_EQ(line(GrowthMeasureWords(MeasureGrowth(GrowthRules{}, disc, 200, window))),
+              "dla: radius of gyration 21.19, fractal dimension 2.02 (mass within r at 20 radii "
+              "from 2.5 to 20.0)");
+    window.massRadius = {2.0, 40.0};
+    EXPECT_EQ(line(GrowthMeasureWords(MeasureGrowth(GrowthRules{}, disc, 200, window))),
+              "dla: radius of gyration 21.19, fractal dimension: too small to measure (no "
+              "particle farther than 40 from the seed)");
 }
 
 // --stats writes the relation through the safe file writer; the xy command must read back the

@@ -62,6 +62,26 @@ TEST(RenderOptions, TakesTheGrowthVariantsTogetherWithTheOtherOptions) {
         ModelKind::Eden);
 }
 
+// The mass-radius window's ends, each alone or both, in any decimal form; none by default.
+TEST(RenderOptions, TakesTheMassRadiusWindow) {
+    EXPECT_EQ(ParseRenderOptions({"dla", "-o", "o.png"}).measure.massRadius, MassRadiusWindow{});
+    struct Case {
+        Args args;
+        MassRadiusWindow window;
+    };
+    const Case cases[] = {
+        {{"dla", "--fit-from", "1", "-o", "o.png"}, {1.0, {}}},
+        {{"dla", "--fit-to", "2.5", "-o", "o.png"}, {{}, 2.5}},
+        {{"dla", "--fit-from", "4.25", "--fit-to", "1e2", "-o", "o.png"}, {4.25, 100.0}},
+        {{"dla", "--fit-to", "50", "--fit-from", "49.5", "--seed", "3", "-o", "o.png"},
+         {49.5, 50.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[2]);
+        EXPECT_EQ(ParseRenderOptions(c.args).measure.massRadius, c.window);
+    }
+}
+
 TEST(RenderOptions, AnimationWithOrWithoutAStillPicture) {
     const RenderOptions plain = ParseRenderOptions({"dla", "-o", "o.png"});
     EXPECT_EQ(plain.animationFile, "");
@@ -137,6 +157,32 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"dla", "--stick", "0.5", "--model", "eden", "-o", "o.png"},
          "invalid value for --stick: '0.5' (the eden model has no walkers: leave it at 1)"},
         {{"xy", "f", "--model", "eden", "-o", "o.png"}, "--model does not apply to the xy command"},
+        {{"dla", "--fit-from", "0.5", "-o", "o.png"},
+         "invalid value for --fit-from: '0.5' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-to", "abc", "-o", "o.png"},
+         "invalid value for --fit-to: 'abc' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-to", "inf", "-o", "o.png"},
+         "invalid value for --fit-to: 'inf' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-to", "1e999", "-o", "o.png"},
+         "invalid value for --fit-to: '1e999' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-from", "", "-o", "o.png"},
+         "invalid value for --fit-from: '' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-from", "3x", "-o", "o.png"},
+         "invalid value for --fit-from: '3x' (a number of lattice units, 1 or more)"},
+        {{"dla", "--fit-from", "10", "--fit-to", "5", "-o", "o.png"},
+         "--fit-to must be more than --fit-from: '5' is not more than '10'"},
+        {{"dla", "--fit-to", "10", "--fit-from", "10", "-o", "o.png"},
+         "--fit-to must be more than --fit-from: '10' is not more than '10'"},
+        {{"dla", "--fit-to", "2", "-o", "o.png"},
+         "--fit-to must be more than --fit-from: '2' is not more than '2' (--fit-from's "
+         "default)"},
+        {{"dla", "--seed-shape", "line", "--fit-from", "3", "-o", "o.png"},
+         "--fit-from does not apply to the line seed, which has no mass-radius fit"},
+        {{"dla", "--fit-to", "30", "--seed-shape", "line", "-o", "o.png"},
+         "--fit-to does not apply to the line seed, which has no mass-radius fit"},
+        {{"xy", "f", "--fit-from", "3", "-o", "o.png"},
+         "--fit-from does not apply to the xy command"},
+        {{"dla", "-o", "o.png", "--fit-to"}, "missing value after --fit-to"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -49,15 +49,13 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
         m.unmeasured = Unmeasured::TooFewParticles;
         return m;
     }
-    const double smallestRadius = window.from.value_or(SmallestRadius);
-    const double largestRadius = window.to.value_or(m.largestDistance / 2);
-    m.fitFrom = smallestRadius;
-    m.reachNeeded = window.to ? *window.to : 2 * smallestRadius;
-    if (m.largestDistance <= m.reachNeeded || !(smallestRadius < largestRadius)) {
+    m.window = window;
+    const double smallestRadius = m.FitFrom();
+    const double largestRadius = m.FitTo();
+    if (m.largestDistance <= m.ReachNeeded() || !(smallestRadius < largestRadius)) {
         m.unmeasured = Unmeasured::TooSmall;
         return m;
     }
-    m.fitTo = largestRadius;
     // r_i = R1 (R2 / R1)^(i / (n - 1)): exactly R1 at i = 0 and evenly spaced in ln r, on
     // through the window's ends for the radii outside it.
     const double ratio = largestRadius / smallestRadius;
@@ -78,7 +76,6 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
         m.massRadius.clear();
         m.massRadiusBelow.clear();
         m.massRadiusAbove.clear();
-        m.fitTo = 0;
         m.unmeasured = Unmeasured::TooSmall;
         return m;
     }

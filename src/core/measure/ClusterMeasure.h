@@ -59,12 +59,13 @@ struct ClusterMeasure {
     // above it up to the largest distance, at most MassRadiusRadii radii on each side. Empty
     // when the dimension is not measured.
     std::vector<MassAtRadius> massRadiusBelow, massRadiusAbove;
-    // The window's ends as used (fitTo 0 when not measured), and how far some particle must lie
-    // from the seed for the window to hold: twice its start by default, where the end is half
-    // the largest distance, or the chosen end, beyond which N(r) would only repeat the total.
-    double fitFrom = SmallestRadius;
-    double fitTo = 0;
-    double reachNeeded = 2 * SmallestRadius;
+    MassRadiusWindow window;  // as asked
+    // The window's ends, and how far some particle must lie from the seed for the window to
+    // hold: twice its start by default, where the end is half the largest distance, or the
+    // chosen end, beyond which N(r) would only repeat the total.
+    double FitFrom() const { return window.from.value_or(SmallestRadius); }
+    double FitTo() const { return window.to.value_or(largestDistance / 2); }
+    double ReachNeeded() const { return window.to ? *window.to : 2 * FitFrom(); }
     Unmeasured unmeasured = Unmeasured::No;
 };
 

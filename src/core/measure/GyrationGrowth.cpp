@@ -18,6 +18,7 @@ GyrationGrowth MeasureGyrationGrowth(std::span<const LatticePoint> particles,
     const std::int64_t interval = SampleInterval(total);
     // Whole numbers: exact, and an integer sum does not wait on the last addition's rounding.
     unsigned __int128 squaredSum = 0;
+    std::uint64_t farthest = 0;  // squared
     std::size_t first = 0;
     bool firstFound = false;
     for (std::int64_t n = 0; n < total;) {
@@ -25,7 +26,10 @@ GyrationGrowth MeasureGyrationGrowth(std::span<const LatticePoint> particles,
         for (; n < sample; ++n) {
             const LatticePoint& p = particles[static_cast<std::size_t>(n)];
             const std::int64_t x = p.x, y = p.y;
-            squaredSum += static_cast<std::uint64_t>(x * x) + static_cast<std::uint64_t>(y * y);
+            const auto squared =
+                static_cast<std::uint64_t>(x * x) + static_cast<std::uint64_t>(y * y);
+            squaredSum += squared;
+            farthest = std::max(farthest, squared);
         }
         if (squaredSum == 0) continue;
         if (n >= g.fitFrom && !firstFound) {
@@ -36,7 +40,8 @@ GyrationGrowth MeasureGyrationGrowth(std::span<const LatticePoint> particles,
         g.series.points.push_back({std::log(static_cast<double>(n)), std::log(radius)});
     }
     const std::size_t fitted = firstFound ? g.series.points.size() - first : 0;
-    if (total < MinParticlesToMeasure) return g;
+    const double reach = 2 * SmallestRadius;
+    if (total < MinParticlesToMeasure || static_cast<double>(farthest) <= reach * reach) return g;
     FitWindow(g.series, first, fitted);
     if (g.series.fit && g.series.fit->slope > 0) {
         const double slope = g.series.fit->slope;

@@ -30,8 +30,10 @@ struct GyrationGrowth {
 
 // The samples and the fit over those of N >= fitFrom, by default N >= N_final / 10, where the
 // cluster has outgrown the lattice's first few cells. No fit below MinParticlesToMeasure
-// particles or with fewer than MinFitPoints samples fitted. O(N): each sample's R_g comes from
-// a running sum of the squared distances.
+// particles, with no particle farther than 2 SmallestRadius from the seed (as the mass-radius
+// measure's default: a cluster that filled a tiny lattice, whose R_g stands still as particles
+// stick on its cells again), or with fewer than MinFitPoints samples fitted. O(N): each sample's
+// R_g comes from a running sum of the squared distances.
 GyrationGrowth MeasureGyrationGrowth(std::span<const LatticePoint> particles,
                                      std::optional<std::int64_t> fitFrom = {});
 

@@ -219,6 +219,46 @@
         <source>the eden model has no walkers: leave it at 1</source>
         <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
+    <message>
+        <source>dla: fractal dimension by mass-radius, box counting and radius-of-gyration growth: too few points to fit</source>
+        <translation>DLA：分形维数（质量-半径法、盒计数法、回转半径增长法）：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by mass-radius; box counting and radius-of-gyration growth: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（质量-半径法）；盒计数法与回转半径增长法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by box counting (boxes of %3 to %4 cells); mass-radius and radius-of-gyration growth: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（盒计数法，盒子边长 %3 到 %4 格）；质量-半径法与回转半径增长法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by mass-radius, %3 +- %4 by box counting (boxes of %5 to %6 cells); radius-of-gyration growth: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（质量-半径法），%3 ± %4（盒计数法，盒子边长 %5 到 %6 格）；回转半径增长法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by radius-of-gyration growth (from %3 particles); mass-radius and box counting: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（回转半径增长法，自第 %3 个粒子起）；质量-半径法与盒计数法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by mass-radius, %3 +- %4 by radius-of-gyration growth (from %5 particles); box counting: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（质量-半径法），%3 ± %4（回转半径增长法，自第 %5 个粒子起）；盒计数法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by box counting (boxes of %3 to %4 cells), %5 +- %6 by radius-of-gyration growth (from %7 particles); mass-radius: too few points to fit</source>
+        <translation>DLA：分形维数 %1 ± %2（盒计数法，盒子边长 %3 到 %4 格），%5 ± %6（回转半径增长法，自第 %7 个粒子起）；质量-半径法：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: fractal dimension %1 +- %2 by mass-radius, %3 +- %4 by box counting (boxes of %5 to %6 cells), %7 +- %8 by radius-of-gyration growth (from %9 particles)</source>
+        <translation>DLA：分形维数 %1 ± %2（质量-半径法），%3 ± %4（盒计数法，盒子边长 %5 到 %6 格），%7 ± %8（回转半径增长法，自第 %9 个粒子起）</translation>
+    </message>
+    <message>
+        <source>dla: deposit fractal dimension by box counting: too few points to fit</source>
+        <translation>DLA：沉积层的分形维数（盒计数法）：数据点太少，无法拟合</translation>
+    </message>
+    <message>
+        <source>dla: deposit fractal dimension %1 +- %2 by box counting (boxes of %3 to %4 cells)</source>
+        <translation>DLA：沉积层的分形维数 %1 ± %2（盒计数法，盒子边长 %3 到 %4 格）</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
