@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,7 +32,10 @@ class RenderHost : public RunHost {
     Raster& Canvas() override;
     void SetRunControlsEnabled(bool) override {}
     void ProcessMessages() override;
-    bool StopRequested() const override { return false; }
+    // A run stops once the flag is set (by Ctrl-C in an ensemble); it is never cleared here, so
+    // that a run started after it stops too.
+    void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+    bool StopRequested() const override { return stop_ && stop_->load(std::memory_order_relaxed); }
     void ClearStopRequested() override {}
     void Sleep(std::int32_t) override {}
     const std::string& FieldText(Field field) const override { return fields_[Index(field)]; }
@@ -55,6 +59,7 @@ class RenderHost : public RunHost {
     std::uint32_t seed_ = 0;
     DrawingRecorder* recorder_ = nullptr;
     std::function<void()> progress_;
+    const std::atomic<bool>* stop_ = nullptr;
     std::int64_t lastProgressMs_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "SeedList.h"
+
 namespace kelvane::render {
 
 const char* const RenderUsage =
@@ -46,6 +48,25 @@ Options for dla:
   --plot FILE.svg      writes the plots behind the measures side by side as one SVG picture:
                        each relation's points, its least-squares line over the points fitted
                        and the value it gives (with or without -o)
+  --coords-csv FILE    writes the stuck particles as CSV with a header: order (from 1), x, y
+                       and the steps of the walker that stuck (0 for eden, which has none);
+                       counting them makes the run several times slower
+Ensembles (dla, no picture: -o, --animate, --coords, --coords-csv, --stats, --plot and --seed
+are for one cluster):
+  --seeds LIST         grows one cluster a seed with the same options: 1-64, 3,7,11 or 1-4,9,
+                       in that order; prints the mean of each measure over the clusters with
+                       its standard error on one line, then the time taken (on standard
+                       output only: it is in no file)
+  --jobs N             threads growing them, one cluster each at a time (one a core)
+  --csv FILE           writes a row a seed (seed, particles stuck, walkers launched, steps
+                       walked, radius of gyration, the fractal dimension by mass-radius with
+                       its standard error, by box counting and by the growth of the radius of
+                       gyration; 6 decimals, empty where not measured), then rows "mean" and
+                       "sem". The same bytes whatever --jobs is, each row the figures dla
+                       --seed prints for its seed. On a terminal a progress bar shows the
+                       clusters done, their rate and the time left. Ctrl-C stops at once,
+                       writes the rows finished with a last row "incomplete: K of N" and
+                       exits with status 130
 The growth lab's variants (the defaults grow the demonstration's clusters):
   --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
                        particle takes a site next to the cluster chosen uniformly at random (dla)
@@ -72,7 +93,8 @@ hold a particle; and round a point by the growth of the radius of gyration, 1 / 
 ln R_g(N) against ln N sampled every 1 % of the particles (at most every 100) as the cluster
 grew, fitted from a tenth of the particles on. A fit with fewer than 3 points is not made.
 
-Exit status: 0 done, 1 the run or a file failed, 2 a bad command line.
+Exit status: 0 done, 1 the run or a file failed, 2 a bad command line, 130 an ensemble
+stopped by Ctrl-C.
 )usage";
 
 namespace {
@@ -126,6 +148,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::string frameOptionGiven;  // --frame-every or --fps, which mean nothing without --animate
     std::string fromText, toText;  // --fit-from and --fit-to as given, for messages
+    bool seedsGiven = false, jobsGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -216,6 +239,20 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             options.plotFile = value();
             if (!Lower(options.plotFile).ends_with(".svg"))
                 Fail("--plot needs a name ending in .svg: '" + options.plotFile + "'");
+        } else if (arg == "--coords-csv") {
+            onlyFor(!xy);
+            options.coordsCsvFile = value();
+        } else if (arg == "--seeds") {
+            onlyFor(!xy);
+            options.seeds = ParseSeedList(value());
+            seedsGiven = true;
+        } else if (arg == "--jobs") {
+            onlyFor(!xy);
+            options.jobs = ParseJobs(value());
+            jobsGiven = true;
+        } else if (arg == "--csv") {
+            onlyFor(!xy);
+            options.csvFile = value();
         } else if (arg.size() > 1 && arg[0] == '-') {
             Fail("unknown option '" + arg + "' (see --help)");
         } else {
@@ -239,6 +276,26 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
              (window.from ? fromText : "2") + "'" + (window.from ? "" : " (--fit-from's default)"));
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
+    if (seedsGiven) {
+        // An ensemble draws no picture: its output is the rows and their summary.
+        if (options.seed)
+            Fail("--seed and --seeds cannot go together: --seeds S grows seed S alone");
+        const std::pair<bool, const char*> single[] = {
+            {!options.output.empty(), "-o"},
+            {!options.animationFile.empty(), "--animate"},
+            {!options.coordsFile.empty(), "--coords"},
+            {!options.coordsCsvFile.empty(), "--coords-csv"},
+            {!options.statsFile.empty(), "--stats"},
+            {!options.plotFile.empty(), "--plot"},
+        };
+        for (const auto& [given, name] : single)
+            if (given)
+                Fail(std::string(name) +
+                     " is for a single cluster, not --seeds: grow that one with --seed S");
+        return options;
+    }
+    if (jobsGiven) Fail("--jobs needs --seeds");
+    if (!options.csvFile.empty()) Fail("--csv needs --seeds (for one cluster, --seeds S)");
     if (options.output.empty()) {
         if (!options.animationFile.empty() || !options.plotFile.empty()) return options;
         Fail("missing -o OUT");

@@ -31,7 +31,13 @@ struct RenderOptions {
     GrowthRules growth;      // dla: the model and its variants, the demonstration's by default
     MeasureOptions measure;  // dla: --fit-from and --fit-to, the mass-radius fit's window
     std::string coordsFile;
+    std::string coordsCsvFile;  // --coords-csv: order, x, y and the walker's steps, a row each
     std::string statsFile;
+    // An ensemble (--seeds): one cluster a seed with the same options, no picture; its rows in
+    // csvFile when given. jobs 0 is a thread a core.
+    std::vector<std::uint32_t> seeds;
+    int jobs = 0;
+    std::string csvFile;
     std::string output;  // empty when only the animation or the plots are asked for
     PictureFormat format = PictureFormat::Jpeg;
     std::string animationFile;  // --animate: the growth as an animated GIF

@@ -4,11 +4,15 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ClusterPlots.h"
 #include "ClusterReport.h"
+#include "ClusterRow.h"
+#include "Ensemble.h"
 #include "Exception.h"
+#include "Interrupt.h"
 #include "RenderHost.h"
 #include "RenderOptions.h"
 #include "TextArguments.h"
@@ -125,15 +129,21 @@ void DrawProgressBar(const DlaStats& stats, std::int32_t total) {
     FlushProgress();
 }
 
+// The stuck particles as CSV: their order from 1, lattice point and walker's steps.
+std::string CoordsCsv(const std::vector<LatticePoint>& stuck,
+                      const std::vector<std::int64_t>& steps) {
+    std::string csv = "order,x,y,steps\n";
+    for (std::size_t i = 0; i < stuck.size(); ++i)
+        csv += std::to_string(i + 1) + ',' + std::to_string(stuck[i].x) + ',' +
+               std::to_string(stuck[i].y) + ',' + std::to_string(steps[i]) + '\n';
+    return csv;
+}
+
 int RenderDla(const RenderOptions& options) {
     RenderHost host(options.width, options.height);
-    SetCommonFields(host, options);
-    host.SetField(Field::ParticleCount, std::to_string(options.particles));
-    host.SetField(Field::EdgeCells, std::to_string(options.edgeCells));
-    host.SetField(Field::MaxSteps, std::to_string(options.maxSteps));
     const std::uint32_t seed =
         options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
-    host.SetSeed(seed);
+    SetDlaFields(host, options, seed);
     DrawingRecorder recorder;
     if (!options.animationFile.empty()) host.SetRecorder(&recorder);
     std::printf("dla: seed %u\n", seed);
@@ -144,7 +154,17 @@ int RenderDla(const RenderOptions& options) {
     run.SetRules(options.growth);
     std::vector<LatticePoint> stuck;
     stuck.reserve(static_cast<std::size_t>(std::max(options.particles, 0)));
-    run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    std::vector<std::int64_t> walkerSteps;  // for --coords-csv
+    if (options.coordsCsvFile.empty()) {
+        run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    } else {
+        run.TraceWalkers(true);
+        walkerSteps.reserve(stuck.capacity());
+        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) {
+            stuck.push_back({x, y});
+            walkerSteps.push_back(run.Stats().StuckWalkerSteps);
+        });
+    }
     const auto start = Clock::now();
     DlaStats stats;
     {
@@ -160,6 +180,10 @@ int RenderDla(const RenderOptions& options) {
         for (const LatticePoint& p : stuck)
             coords += std::to_string(p.x) + ' ' + std::to_string(p.y) + '\n';
         WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
+    }
+    if (!options.coordsCsvFile.empty()) {
+        const std::string csv = CoordsCsv(stuck, walkerSteps);
+        WriteFileReplacing(options.coordsCsvFile, Bytes(csv.begin(), csv.end()));
     }
     const GrowthMeasures measures =
         MeasureGrowth(options.growth, stuck, options.edgeCells, options.measure);
@@ -190,6 +214,54 @@ int RenderDla(const RenderOptions& options) {
     return 0;
 }
 
+void DrawEnsembleProgress(std::size_t done, std::size_t total, double seconds) {
+    constexpr int width = 30;
+    const int filled = static_cast<int>(static_cast<double>(done) / total * width);
+    std::string rate = "", left = "";
+    if (done > 0 && seconds > 0) {
+        const double perSecond = done / seconds;
+        rate = ", " + FixedDecimals(perSecond, perSecond < 10 ? 2 : 0) + " a second";
+        left = ", " + FixedDecimals((total - done) / perSecond, 0) + " s left";
+    }
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu clusters%s%s   ",
+                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(), done, total,
+                 rate.c_str(), left.c_str());
+    FlushProgress();
+}
+
+// An ensemble: the rows to --csv, the summary and the time on standard output. Ctrl-C keeps
+// the rows finished, marked incomplete, and ends with status 130 as a shell's interrupted
+// command does.
+int RenderEnsemble(const RenderOptions& options) {
+    const int jobs = options.jobs > 0
+                         ? options.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t total = options.seeds.size();
+    CatchInterrupt();
+    const auto start = Clock::now();
+    EnsembleResult result;
+    {
+        const ProgressLine line(platform::StandardErrorIsTerminal());
+        std::function<void(std::size_t)> progress;
+        if (line.shown)
+            progress = [&](std::size_t done) {
+                DrawEnsembleProgress(done, total, SecondsSince(start));
+            };
+        result = GrowEnsemble(options, jobs, InterruptFlag(), progress);
+    }
+    const double seconds = SecondsSince(start);
+    if (!options.csvFile.empty()) {
+        const std::string csv = EnsembleCsv(result.rows, total);
+        WriteFileReplacing(options.csvFile, Bytes(csv.begin(), csv.end()));
+    }
+    std::printf("%s\n", EnsembleSummaryLine(result.rows, total).c_str());
+    std::printf("dla: %zu clusters grown on %d threads in %.3f s%s%s\n", result.rows.size(),
+                std::min<int>(jobs, static_cast<int>(total)), seconds,
+                options.csvFile.empty() ? "" : ", written to ", options.csvFile.c_str());
+    return result.stopped ? 130 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,7 +281,7 @@ int main(int argc, char** argv) {
             case Command::Xy:
                 return RenderXy(options);
             case Command::Dla:
-                return RenderDla(options);
+                return options.seeds.empty() ? RenderDla(options) : RenderEnsemble(options);
         }
     } catch (const std::exception& e) {
         std::cerr << "kelvane-render: " << e.what() << '\n';

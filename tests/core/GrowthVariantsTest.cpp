@@ -33,8 +33,9 @@ struct Variant {
 // went through the rule it is meant to show.
 struct Seen {
     std::int64_t launched = 0, steps = 0;
-    int contactsWalkedOn = 0;  // contacts that did not stick
-    int sideCrossings = 0;     // steps across the periodic side
+    int contactsWalkedOn = 0;                    // contacts that did not stick
+    int sideCrossings = 0;                       // steps across the periodic side
+    std::vector<std::int64_t> stuckWalkerSteps;  // of each particle's walker, in their order
     bool full = false;
 };
 
@@ -146,6 +147,7 @@ Points GrowRoundAPoint(const Variant& v, std::int32_t threshold, bool eight, See
                 if (!contact && (std::abs(x) >= K || std::abs(y) >= K)) break;
             }
             if (contact) sticks = Decide(random, threshold, seen);
+            if (sticks) seen.stuckWalkerSteps.push_back(steps);
         }
         if (!sticks) continue;
         stuck.emplace_back(x, y);
@@ -195,6 +197,7 @@ Points GrowUpFromALine(const Variant& v, std::int32_t threshold, bool eight, See
                 contact = Touches(grid, x, E - h, eight, Wrap, E);
             }
             if (contact) sticks = Decide(random, threshold, seen);
+            if (sticks) seen.stuckWalkerSteps.push_back(steps);
         }
         if (!sticks) continue;
         stuck.emplace_back(x, E - h);
@@ -212,7 +215,9 @@ GrowthRules RulesOf(const Variant& v) {
     return rules;
 }
 
-DlaStats RunVariant(const GrowthRules& rules, const Variant& v, Points& drawn) {
+// With walkerSteps, the run traces its walkers and gives there each particle's walker's steps.
+DlaStats RunVariant(const GrowthRules& rules, const Variant& v, Points& drawn,
+                    std::vector<std::int64_t>* walkerSteps = nullptr) {
     ScriptedHost host;
     host.seed = v.seed;
     host.fields[Field::XGain] = std::string("1");
@@ -224,7 +229,11 @@ DlaStats RunVariant(const GrowthRules& rules, const Variant& v, Points& drawn) {
     PlotVariables vars;
     DlaRun run(host, vars);
     run.SetRules(rules);
-    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { drawn.emplace_back(x, y); });
+    run.TraceWalkers(walkerSteps != nullptr);
+    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) {
+        drawn.emplace_back(x, y);
+        if (walkerSteps) walkerSteps->push_back(run.Stats().StuckWalkerSteps);
+    });
     return run.Run();
 }
 
@@ -236,6 +245,7 @@ TEST(GrowthVariants, GrowTheClustersThatTheirRulesGive) {
         bool crosses;  // some walker crosses the periodic side
     };
     const Case cases[] = {
+        {"the demonstration's rules", {11, 200, 10000, 1500, "1", "4", "point"}, false, false},
         {"P = 0.5 round a point", {1, 200, 10000, 1500, "0.5", "4", "point"}, true, false},
         {"P = 0.1, long walks", {9, 100, 100000, 800, "0.1", "4", "point"}, true, false},
         {"8-contact, P = 1", {2, 200, 10000, 1500, "1", "8", "point"}, false, false},
@@ -272,6 +282,13 @@ TEST(GrowthVariants, GrowTheClustersThatTheirRulesGive) {
         EXPECT_EQ(stats.Full, seen.full);
         EXPECT_EQ(seen.contactsWalkedOn > 0, c.walksOn);
         EXPECT_EQ(seen.sideCrossings > 0, c.crosses);
+        // Traced walker by walker, the run grows the same cluster and knows each one's steps.
+        Points traced;
+        std::vector<std::int64_t> walkerSteps;
+        const DlaStats tracedStats = RunVariant(rules, c.v, traced, &walkerSteps);
+        EXPECT_EQ(traced, expected);
+        EXPECT_EQ(tracedStats.Steps, seen.steps);
+        EXPECT_EQ(walkerSteps, seen.stuckWalkerSteps);
         if (rules.seedShape == SeedShape::Line)
             for (const auto& [x, y] : drawn) {
                 EXPECT_LT(y, c.v.edge) << "on or below the floor: " << x << " " << y;

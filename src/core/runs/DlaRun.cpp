@@ -8,6 +8,7 @@
 #include "Exception.h"
 #include "FieldRules.h"
 #include "draw/DrawingRecorder.h"
+#include "runs/WalkerTrace.h"
 
 namespace kelvane {
 
@@ -61,7 +62,12 @@ DlaStats DlaRun::Run() {
         host_.SetFieldText(Field::Speed, *speed);
 
     GainField xGainField(Field::XGain), yGainField(Field::YGain);
-    Grow(*model, canvas, origin, recorder, xGainField, yGainField, particleCount);
+    if (traceWalkers_) {
+        WalkerTrace trace(*model, stats_, stats_.StuckWalkerSteps);
+        Grow(trace, canvas, origin, recorder, xGainField, yGainField, particleCount);
+    } else {
+        Grow(*model, canvas, origin, recorder, xGainField, yGainField, particleCount);
+    }
     stats_.LatticeBytes = model->HeldBytes();
     return stats_;
 }
