@@ -42,6 +42,7 @@ Options for dla:
                        order they stuck: a file that the xy command can plot
   --stats FILE         writes the mass-radius relation, "ln r ln N(r)" a line, another file
                        the xy command can plot
+  --fits               also prints the dimension line (see below)
   --fit-from R         the mass-radius fit's smallest radius in lattice units, 1 or more (2)
   --fit-to R           its largest, more than the smallest (half the largest distance of a
                        particle); both for the point seed only
@@ -49,8 +50,7 @@ Options for dla:
                        each relation's points, its least-squares line over the points fitted
                        and the value it gives (with or without -o)
   --coords-csv FILE    writes the stuck particles as CSV with a header: order (from 1), x, y
-                       and the steps of the walker that stuck (0 for eden, which has none);
-                       counting them makes the run several times slower
+                       and the steps of the walker that stuck (0 for eden, which has none)
 Ensembles (dla, no picture: -o, --animate, --coords, --coords-csv, --stats, --plot and --seed
 are for one cluster):
   --seeds LIST         grows one cluster a seed with the same options: 1-64, 3,7,11 or 1-4,9,
@@ -84,9 +84,9 @@ it, at 20 radii evenly spaced in ln r from 2 lattice units to half the largest d
 particle (or the window --fit-from and --fit-to give). Below 50 particles, or with none
 farther than 4 (twice --fit-from, or --fit-to), it is not measured. For a line seed it prints
 the deposit's heights above the floor and the trees that reach its top tenth.
-A second line gives each fractal dimension with the standard error of its least-squares fit
-(the scatter of its points about the line, not that of an ensemble of clusters): by
-mass-radius; by box counting, the slope of ln N(eps) against ln(1/eps) for the boxes of side
+With --fits (or a window), a line more gives each fractal dimension with the standard error of
+its least-squares fit (the scatter of its points about the line, not that of an ensemble of
+clusters): by mass-radius; by box counting, the slope of ln N(eps) against ln(1/eps) for the boxes of side
 eps = 2, 4, 8 ... cells up to a quarter of the cluster's extent (the longer side of the
 bounding box of the seed and the particles; for a line seed the deposit's highest height) that
 hold a particle; and round a point by the growth of the radius of gyration, 1 / slope of
@@ -222,7 +222,11 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             const std::string& text = value();
             if (auto error = SetGrowthOption(options.growth, arg.substr(2), text))
                 Fail(GrowthOptionErrorText(*error));
+        } else if (arg == "--fits") {
+            onlyFor(!xy);
+            options.fits = true;
         } else if (arg == "--fit-from" || arg == "--fit-to") {
+            options.fits = true;
             onlyFor(!xy);
             const std::string& text = value();
             (arg == "--fit-from" ? options.measure.massRadius.from

@@ -30,6 +30,9 @@ struct RenderOptions {
     std::int32_t maxSteps = 10000;
     GrowthRules growth;      // dla: the model and its variants, the demonstration's by default
     MeasureOptions measure;  // dla: --fit-from and --fit-to, the mass-radius fit's window
+    // dla --fits: the dimension line after the measure line. Off by default, so that the
+    // demonstration's output stays line for line as it was; the window options turn it on.
+    bool fits = false;
     std::string coordsFile;
     std::string coordsCsvFile;  // --coords-csv: order, x, y and the walker's steps, a row each
     std::string statsFile;

@@ -158,7 +158,6 @@ int RenderDla(const RenderOptions& options) {
     if (options.coordsCsvFile.empty()) {
         run.OnParticleDrawn([&stuck](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
     } else {
-        run.TraceWalkers(true);
         walkerSteps.reserve(stuck.capacity());
         run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) {
             stuck.push_back({x, y});
@@ -209,8 +208,10 @@ int RenderDla(const RenderOptions& options) {
                     static_cast<long long>(stats.Attached));
     const MeasureWords words = GrowthMeasureWords(measures);
     std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
-    const MeasureWords dimensions = DimensionWords(measures);
-    std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
+    if (options.fits) {
+        const MeasureWords dimensions = DimensionWords(measures);
+        std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
+    }
     return 0;
 }
 

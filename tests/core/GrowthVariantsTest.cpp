@@ -229,7 +229,6 @@ DlaStats RunVariant(const GrowthRules& rules, const Variant& v, Points& drawn,
     PlotVariables vars;
     DlaRun run(host, vars);
     run.SetRules(rules);
-    run.TraceWalkers(walkerSteps != nullptr);
     run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) {
         drawn.emplace_back(x, y);
         if (walkerSteps) walkerSteps->push_back(run.Stats().StuckWalkerSteps);

@@ -48,6 +48,10 @@ TEST(RenderOptions, TakesTheMainWindowsDefaults) {
 
 TEST(RenderOptions, TakesTheGrowthVariantsTogetherWithTheOtherOptions) {
     EXPECT_TRUE(ParseRenderOptions({"dla", "-o", "o.png"}).growth.IsDemonstration());
+    EXPECT_FALSE(ParseRenderOptions({"dla", "-o", "o.png"}).fits);
+    EXPECT_TRUE(ParseRenderOptions({"dla", "--fits", "-o", "o.png"}).fits);
+    EXPECT_TRUE(ParseRenderOptions({"dla", "--fit-to", "30", "-o", "o.png"}).fits)
+        << "a window asks for the line it changes";
     const RenderOptions lab = ParseRenderOptions(
         {"dla", "--model", "dla", "--stick", ".25", "--contact", "8", "--seed-shape", "line",
          "--seed", "3", "--coords", "c.txt", "-o", "o.png", "--animate", "g.gif"});

@@ -13,6 +13,8 @@ namespace kelvane {
 struct GrowthCounts {
     std::int64_t Launched = 0;  // walkers launched (DLA)
     std::int64_t Steps = 0;     // steps walked by all walkers (DLA)
+    // The steps of the walker of the particle found last (DLA; 0 for a model without walkers).
+    std::int64_t StuckWalkerSteps = 0;
 };
 
 // A growth model: where each next particle of the cluster goes. The run that paces, draws and

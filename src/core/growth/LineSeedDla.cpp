@@ -130,6 +130,7 @@ GrowthModel::Progress LineSeedDla::FindNext(std::int64_t& budget, LatticePoint& 
         budget -= steps_ - before;
         if (end == StepEnd::Contact && stick_.Sticks(random_)) {
             walking_ = false;
+            counts_.StuckWalkerSteps = steps_;
             where = {x_, line_.YAtHeight(h_)};
             return Progress::Found;
         }

@@ -42,6 +42,7 @@ GrowthModel::Progress PointSeedDla::FindNext(std::int64_t& budget, LatticePoint&
         const bool outOfSteps = walker_.steps >= maxSteps_;
         if (end == WalkEnd::Stuck && stick_.Sticks(random_)) {
             walking_ = false;
+            counts_.StuckWalkerSteps = walker_.steps;
             where = {walker_.x, walker_.y};
             return Progress::Found;
         }

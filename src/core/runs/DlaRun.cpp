@@ -8,7 +8,6 @@
 #include "Exception.h"
 #include "FieldRules.h"
 #include "draw/DrawingRecorder.h"
-#include "runs/WalkerTrace.h"
 
 namespace kelvane {
 
@@ -62,12 +61,7 @@ DlaStats DlaRun::Run() {
         host_.SetFieldText(Field::Speed, *speed);
 
     GainField xGainField(Field::XGain), yGainField(Field::YGain);
-    if (traceWalkers_) {
-        WalkerTrace trace(*model, stats_, stats_.StuckWalkerSteps);
-        Grow(trace, canvas, origin, recorder, xGainField, yGainField, particleCount);
-    } else {
-        Grow(*model, canvas, origin, recorder, xGainField, yGainField, particleCount);
-    }
+    Grow(*model, canvas, origin, recorder, xGainField, yGainField, particleCount);
     stats_.LatticeBytes = model->HeldBytes();
     return stats_;
 }

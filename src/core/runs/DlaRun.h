@@ -21,9 +21,6 @@ struct DlaStats : GrowthCounts {
     bool Stopped = false;
     bool Full = false;               // ended early: the lattice had no room for another particle
     std::uint64_t LatticeBytes = 0;  // the lattice's cells held at the end
-    // The steps of the walker of the particle drawn last, when the run traces its walkers (0 for
-    // a model without walkers).
-    std::int64_t StuckWalkerSteps = 0;
 };
 
 // The growth run: grows a cluster on a square lattice by the model its rules name (by default
@@ -42,10 +39,6 @@ class DlaRun {
     // EdgeCells below 2 or a lattice that does not fit (before anything is shown); the run
     // lock is lifted on every way out.
     DlaStats Run();
-
-    // Counts each walker's steps, for Stats().StuckWalkerSteps as each particle is drawn; the
-    // walk runs several times slower for it. Off unless set.
-    void TraceWalkers(bool trace) { traceWalkers_ = trace; }
 
     // Live figures, for a progress display polled from ProcessMessages.
     const DlaStats& Stats() const { return stats_; }
@@ -77,7 +70,6 @@ class DlaRun {
     PlotVariables& vars_;
     RandomSource random_;
     GrowthRules rules_;
-    bool traceWalkers_ = false;
     DlaStats stats_;
     std::function<void(std::int32_t, std::int32_t)> onDrawn_;
     std::function<Clock::time_point()> now_ = &Clock::now;
