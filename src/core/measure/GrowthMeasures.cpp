@@ -27,10 +27,11 @@ BoxCounting PointSeedBoxes(std::span<const LatticePoint> particles) {
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    for (LatticePoint& c : cells) c = {c.x - minX, c.y - minY};
     const std::int64_t extent = std::max(std::int64_t{maxX} - minX, std::int64_t{maxY} - minY) + 1;
-    return CountBoxes(cells, static_cast<std::int32_t>(std::min<std::int64_t>(
-                                 extent, std::numeric_limits<std::int32_t>::max())));
+    // Wider than any lattice: the cells' places from the corner would not be 32-bit numbers.
+    if (extent > std::numeric_limits<std::int32_t>::max()) return {};
+    for (LatticePoint& c : cells) c = {c.x - minX, c.y - minY};
+    return CountBoxes(cells, static_cast<std::int32_t>(extent));
 }
 
 BoxCounting LineSeedBoxes(std::span<const LatticePoint> particles, std::int32_t edgeCells,

@@ -43,7 +43,8 @@ struct GrowthMeasures {
     // that box's longer side. On a line the cells are the particles' above the floor (the floor
     // and a particle stuck on it are no part of the deposit), the boxes laid from the floor and
     // from the lattice's side x = -E without wrapping round the periodic sides, the extent the
-    // deposit's highest height: across the width it is the same forest over and over.
+    // deposit's highest height: across the width it is the same forest over and over. Not
+    // counted below MinParticlesToMeasure particles.
     BoxCounting boxes;
 };
 
