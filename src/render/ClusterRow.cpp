@@ -1,9 +1,10 @@
 #include "ClusterRow.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "plot/SvgPlot.h"
 
 namespace kelvane::render {
 
@@ -78,15 +79,9 @@ std::string Incomplete(std::size_t grown, std::size_t total) {
 }  // namespace
 
 std::string FixedDecimals(double value, int decimals) {
-    char text[400];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return std::string();
-    std::string result(text, end);
-    // No "-0.000000": a mean of zeros rounded is zero.
-    if (result.find_first_not_of("-0.") == std::string::npos && result[0] == '-')
-        result.erase(0, 1);
-    return result;
+    // The plots' formatting: printf's exact digits with the point as '.' in any locale (the
+    // browser's C++ library has no floating-point to_chars).
+    return plot::FixedNumber(value, decimals);
 }
 
 ClusterRow MakeClusterRow(std::uint32_t seed, const DlaStats& stats,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "SeedList.h"
 
@@ -102,12 +103,27 @@ namespace {
 [[noreturn]] void Fail(const std::string& message) { throw UsageError{message}; }
 
 // A radius of the mass-radius window: a finite decimal number, 1 or more.
+// A decimal number, with an exponent if need be ("2.5", "1e2"): no sign, no hexadecimal, no
+// "inf". The browser's C++ library has no floating-point from_chars; on such text its C
+// library's strtod, in the "C" locale the renderer and the page always have, gives the same.
 double ParseRadius(const std::string& option, const std::string& text) {
     double value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (text.empty() || error != std::errc() || end != last || !std::isfinite(value) || value < 1)
+    const bool decimal =
+        !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') &&
+        text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+    bool parsed = false;
+    if (decimal) {
+#ifdef __EMSCRIPTEN__
+        char* end = nullptr;
+        value = std::strtod(text.c_str(), &end);
+        parsed = end == text.c_str() + text.size();
+#else
+        const char* last = text.data() + text.size();
+        const auto [end, error] = std::from_chars(text.data(), last, value);
+        parsed = error == std::errc() && end == last;
+#endif
+    }
+    if (!parsed || !std::isfinite(value) || value < 1)
         Fail("invalid value for " + option + ": '" + text +
              "' (a number of lattice units, 1 or more)");
     return value;
