@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace kelvane::render {
@@ -79,23 +78,11 @@ std::string Incomplete(std::size_t grown, std::size_t total) {
 }  // namespace
 
 std::string FixedDecimals(double value, int decimals) {
-    std::string result;
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     char text[400];
     const auto [end, error] =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     if (error != std::errc()) return std::string();
-    result.assign(text, end);
-#else
-    // A standard library without to_chars for doubles (the browser's): printf rounds the same
-    // way, and its decimal point, the locale's, is made a '.'.
-    char text[400];
-    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    if (length < 0 || length >= static_cast<int>(sizeof text)) return std::string();
-    result.assign(text, static_cast<std::size_t>(length));
-    for (char& c : result)
-        if (c != '-' && (c < '0' || c > '9')) c = '.';
-#endif
+    std::string result(text, end);
     // No "-0.000000": a mean of zeros rounded is zero.
     if (result.find_first_not_of("-0.") == std::string::npos && result[0] == '-')
         result.erase(0, 1);
