@@ -12,6 +12,17 @@
 
 namespace kelvane::render {
 
+namespace {
+
+// The browser's build has no threads unless its module is built for shared memory.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool ThreadsAvailable = false;
+#else
+constexpr bool ThreadsAvailable = true;
+#endif
+
+}  // namespace
+
 void SetDlaFields(RenderHost& host, const RenderOptions& options, std::uint32_t seed) {
     host.SetField(Field::Speed, "1000");  // no delay
     host.SetField(Field::XGain, std::to_string(options.xGain));
@@ -81,8 +92,13 @@ EnsembleResult GrowEnsemble(const RenderOptions& options, int jobs, const std::a
     const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(jobs), seeds.size());
     std::vector<std::thread> pool;
     running = threads;
-    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
-    {
+    if constexpr (!ThreadsAvailable) {
+        // One after another on this thread, the progress shown at the end.
+        running = 1;
+        work();
+        if (progress) progress(done);
+    } else {
+        for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
         using Clock = std::chrono::steady_clock;
         constexpr auto interval = std::chrono::milliseconds(100);
         auto shown = Clock::now();

@@ -31,7 +31,8 @@ struct EnsembleResult {
 // taking the next seed as it finishes one: only the rows are kept. Calls `progress` with the
 // clusters done, from the calling thread, about every tenth of a second and once at the end.
 // `stop` stops every run at its next particle or pause (its rows are dropped) and starts no
-// more. The first exception of a run stops the others and is thrown here.
+// more. After a run throws no more are started; the first exception is thrown here once the
+// runs under way have ended.
 EnsembleResult GrowEnsemble(const RenderOptions& options, int jobs, const std::atomic<bool>& stop,
                             const std::function<void(std::size_t done)>& progress = {});
 

@@ -224,9 +224,10 @@ void DrawEnsembleProgress(std::size_t done, std::size_t total, double seconds) {
         rate = ", " + FixedDecimals(perSecond, perSecond < 10 ? 2 : 0) + " a second";
         left = ", " + FixedDecimals((total - done) / perSecond, 0) + " s left";
     }
-    std::fprintf(stderr, "\r[%s%s] %zu/%zu clusters%s%s   ",
+    std::fprintf(stderr, "\r[%s%s] %llu/%llu clusters%s%s   ",
                  std::string(static_cast<std::size_t>(filled), '#').c_str(),
-                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(), done, total,
+                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(),
+                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total),
                  rate.c_str(), left.c_str());
     FlushProgress();
 }
@@ -257,7 +258,8 @@ int RenderEnsemble(const RenderOptions& options) {
         WriteFileReplacing(options.csvFile, Bytes(csv.begin(), csv.end()));
     }
     std::printf("%s\n", EnsembleSummaryLine(result.rows, total).c_str());
-    std::printf("dla: %zu clusters grown on %d threads in %.3f s%s%s\n", result.rows.size(),
+    std::printf("dla: %llu clusters grown on %d threads in %.3f s%s%s\n",
+                static_cast<unsigned long long>(result.rows.size()),
                 std::min<int>(jobs, static_cast<int>(total)), seconds,
                 options.csvFile.empty() ? "" : ", written to ", options.csvFile.c_str());
     return result.stopped ? 130 : 0;
