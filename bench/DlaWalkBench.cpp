@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runs/DlaRun.h"
+#include "NullHost.h"
 #include "runs/RunHost.h"
 
 namespace {
@@ -32,44 +33,7 @@ struct Parameters {
 };
 volatile Parameters parameters{Seed, Edge, MaxSteps, Particles};
 
-// A host that does nothing: no window, no delay, no events.
-class NullHost : public RunHost {
-  public:
-    void SetPlotCaption(PlotKind) override {}
-    void ShowPlotWindow() override {}
-    int ImageWidth() const override { return 810; }
-    int ImageHeight() const override { return 683; }
-    Raster& Canvas() override { return raster_; }
-    void SetRunControlsEnabled(bool) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() const override { return false; }
-    void ClearStopRequested() override {}
-    void Sleep(std::int32_t) override {}
-    const std::string& FieldText(Field field) const override {
-        switch (field) {
-            case Field::EdgeCells:
-                return edge_;
-            case Field::MaxSteps:
-                return maxSteps_;
-            case Field::ParticleCount:
-                return particles_;
-            case Field::Speed:
-                return speed_;
-            default:
-                return gain_;
-        }
-    }
-    void SetFieldText(Field, const std::string&) override {}
-    OriginKind Origin() const override { return OriginKind::Centre; }
-    bool NoCentreLines() const override { return false; }
-    std::string RunOpenDialog() override { return {}; }
-    std::uint32_t RandomSeed() override { return Seed; }
-
-  private:
-    Raster raster_{810, 683};
-    const std::string edge_ = std::to_string(Edge), maxSteps_ = std::to_string(MaxSteps),
-                      particles_ = std::to_string(Particles), speed_ = "1000", gain_ = "1";
-};
+using bench::NullHost;
 
 struct Growth {
     std::int64_t steps = 0;
@@ -177,7 +141,7 @@ Growth ReferenceGrowth() {
 }
 
 Growth RunGrowth() {
-    NullHost host;
+    NullHost host(Seed, Edge, MaxSteps, Particles);
     PlotVariables vars;
     Growth g;
     g.stuck.reserve(Particles);

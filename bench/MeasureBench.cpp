@@ -10,6 +10,7 @@
 
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
+#include "NullHost.h"
 #include "runs/RunHost.h"
 
 namespace {
@@ -22,47 +23,10 @@ constexpr int Edge = 200;
 constexpr int Runs = 9;
 constexpr int Measures = 301;
 
-// A host that does nothing but give the fields: no window, no delay, no events.
-class NullHost : public RunHost {
-  public:
-    void SetPlotCaption(PlotKind) override {}
-    void ShowPlotWindow() override {}
-    int ImageWidth() const override { return 810; }
-    int ImageHeight() const override { return 683; }
-    Raster& Canvas() override { return raster_; }
-    void SetRunControlsEnabled(bool) override {}
-    void ProcessMessages() override {}
-    bool StopRequested() const override { return false; }
-    void ClearStopRequested() override {}
-    void Sleep(std::int32_t) override {}
-    const std::string& FieldText(Field field) const override {
-        switch (field) {
-            case Field::EdgeCells:
-                return edge_;
-            case Field::MaxSteps:
-                return maxSteps_;
-            case Field::ParticleCount:
-                return particles_;
-            case Field::Speed:
-                return speed_;
-            default:
-                return gain_;
-        }
-    }
-    void SetFieldText(Field, const std::string&) override {}
-    OriginKind Origin() const override { return OriginKind::Centre; }
-    bool NoCentreLines() const override { return false; }
-    std::string RunOpenDialog() override { return {}; }
-    std::uint32_t RandomSeed() override { return Seed; }
-
-  private:
-    Raster raster_{810, 683};
-    const std::string edge_ = std::to_string(Edge), maxSteps_ = "10000",
-                      particles_ = std::to_string(Particles), speed_ = "1000", gain_ = "1";
-};
+using bench::NullHost;
 
 std::vector<LatticePoint> Grow() {
-    NullHost host;
+    NullHost host(Seed, Edge, 10000, Particles);
     PlotVariables vars;
     DlaRun run(host, vars);
     std::vector<LatticePoint> stuck;
