@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "runs/DlaRun.h"
 #include "NullHost.h"
+#include "runs/DlaRun.h"
 #include "runs/RunHost.h"
 
 namespace {

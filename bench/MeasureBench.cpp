@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "NullHost.h"
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
-#include "NullHost.h"
 #include "runs/RunHost.h"
 
 namespace {

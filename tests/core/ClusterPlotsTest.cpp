@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ClusterFixtures.h"
 #include "ClusterPlots.h"
 #include "TextArguments.h"
 #include "growth/LineSeed.h"
 
 namespace kelvane::render {
 namespace {
+
+using kelvane::testing::ExpectEachNumberPlaced;
 
 // A filled square of side 2 h + 1 round the seed (the seed's cell left out, as a run leaves it),
 // filled ring by ring outwards as a compact cluster grows.
@@ -30,16 +33,6 @@ double CaptionValue(const std::string& caption) {
     const std::size_t plusMinus = caption.find(" ±");
     const std::size_t equals = caption.rfind("= ", plusMinus);
     return std::atof(caption.substr(equals + 2, plusMinus - equals - 2).c_str());
-}
-
-// The page words each text from its English and its numbers: each number has its place.
-void ExpectEachNumberPlaced(const MeasureWords& words) {
-    for (std::size_t n = 1; n <= 9; ++n) {
-        std::string place = "%";
-        place += std::to_string(n);
-        const bool placed = words.text.find(place) != std::string::npos;
-        EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
-    }
 }
 
 void ExpectWordedForThePage(const ClusterPlots& plots) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClusterFixtures.h"
 #include "ClusterReport.h"
 #include "ScriptedHost.h"
 #include "TextArguments.h"
@@ -14,16 +15,7 @@
 namespace kelvane::render {
 namespace {
 
-// The page words the line from these in its own language: each number has its place in the
-// words, and each place its number.
-void ExpectEachNumberPlaced(const MeasureWords& words) {
-    for (std::size_t n = 1; n <= 9; ++n) {
-        std::string place = "%";
-        place += std::to_string(n);
-        const bool placed = words.text.find(place) != std::string::npos;
-        EXPECT_EQ(placed, n <= words.arguments.size()) << words.text << ": %" << n;
-    }
-}
+using kelvane::testing::ExpectEachNumberPlaced;
 
 TEST(ClusterReport, SaysTheRadiusAndTheDimensionToTwoDecimalsOrWhyThereIsNone) {
     ClusterMeasure measured;

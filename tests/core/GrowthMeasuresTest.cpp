@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ClusterFixtures.h"
 #include "ScriptedHost.h"
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
@@ -12,15 +13,7 @@ namespace kelvane {
 namespace {
 
 using Points = std::vector<LatticePoint>;
-
-// Every lattice point within the radius but the seed's.
-Points Disc(int radius) {
-    Points points;
-    for (int x = -radius; x <= radius; ++x)
-        for (int y = -radius; y <= radius; ++y)
-            if (x * x + y * y <= radius * radius && (x != 0 || y != 0)) points.push_back({x, y});
-    return points;
-}
+using testing::Disc;
 
 GrowthRules LineSeedRules() {
     GrowthRules rules;
