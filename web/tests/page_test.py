@@ -1193,12 +1193,15 @@ class PageTest(unittest.TestCase):
     def test_many_seeds_write_the_renderers_csv_and_summary(self):
         # In workers and on the page's own thread: the renderer's bytes, rows in the seeds'
         # order (a list out of order, a seed twice), the summary line its own in English, and
-        # a line seed's clusters, which have no mass-radius D (no histogram bar).
+        # a line seed's clusters, which have no mass-radius D (no histogram bar), on a lattice
+        # and with walkers of other than the default sizes, which its measures depend on.
         cases = [  # seeds, the link's Lab words, the renderer's options, workers refused
             ("1-6", "", [], False),
             ("1-6", "", [], True),
             ("9,2,2,7", "&contact=8", ["--contact", "8"], False),
-            ("4,1", "&shape=line", ["--seed-shape", "line"], True),
+            ("4,1", "&shape=line&edge=120&steps=3000",
+             ["--seed-shape", "line", "--edge", "120", "--steps", "3000"], True),
+            ("3-5", "&edge=60&steps=2000", ["--edge", "60", "--steps", "2000"], False),
         ]
         for seeds, lab, options, refused in cases:
             with self.subTest(seeds=seeds, lab=lab, refused=refused):
@@ -1243,9 +1246,9 @@ class PageTest(unittest.TestCase):
                 self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
                 page = self.ensemble_csv().decode()
                 lines = page.splitlines()
+                self.assertTrue(lines[-1].startswith("incomplete: "), lines[-1])
                 grown = [line.split(",")[0] for line in lines[1:-3]]
                 self.assertGreaterEqual(len(grown), 2)
-                self.assertLess(len(grown), total)
                 self.assertEqual(grown, sorted(grown, key=int))
                 csv, _ = self.render_ensemble(",".join(grown), "--particles", "400")
                 incomplete = f"incomplete: {len(grown)} of {total},,,,,,,,\n"
