@@ -61,12 +61,14 @@ export function makeEnsemble(page) {
   let active = null;  // the ensemble growing: its seeds, how it grows them and how it stops
   let shown = null;   // the last ensemble's summary and D values, worded anew in each language
   let csv = null;
+  let counted = null; // the clusters done and the total the progress shows
 
   function ended() {
     document.body.dataset.ensemblesEnded = String(Number(document.body.dataset.ensemblesEnded ?? 0) + 1);
   }
 
   function showProgress(done, total) {
+    counted = [done, total];
     progress.max = Math.max(total, 1);
     progress.value = done;
     $("#ensemble-count").textContent = tr("WebPage|%1 of %2 clusters", done, total);
@@ -231,6 +233,7 @@ export function makeEnsemble(page) {
     const histogram = $("#ensemble-histogram");
     // No histogram while the clusters grow: an image with nothing in it has nothing to name.
     histogram.style.display = shown ? "" : "none";
+    if (counted) showProgress(...counted);
     if (!shown) {
       summary.textContent = "";
       histogram.replaceChildren();
