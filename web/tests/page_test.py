@@ -1279,6 +1279,18 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.element("#ensemble").get_attribute("hidden"))
                 self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
 
+    def test_a_cluster_that_fails_ends_the_ensemble_with_the_windows_message(self):
+        # A field the run refuses fails the first cluster, in a worker or on the page's own
+        # thread: the message as a run gives it, the lock released, nothing grown.
+        for refused in (False, True):
+            with self.subTest(refused=refused):
+                self.open("#dla&particles=300&edge=1&lang=en")
+                self.grow_seeds("1-40", refuse_workers=refused)
+                self.assertEqual(self.alerts(), ["The edge must be at least 2; '1' is too small."])
+                self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+                self.assertTrue(self.ensemble_csv().decode().endswith("incomplete: 0 of 40,,,,,,,,\n"))
+
     def test_a_link_carries_the_seeds_and_starts_them_with_run(self):
         self.open("#dla&particles=300&seeds=2-4&lang=en")
         self.assertEqual(self.element("#seeds").get_attribute("value"), "2-4")
