@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,9 @@ web::BrowserHost& RowHost() {
 
 std::vector<std::uint32_t> seeds;
 std::string seedsRefusal;
-std::vector<std::optional<render::ClusterRow>> rows;  // the ensemble's, by the seeds' order
+// The ensemble's rows by their place in the seed list, only those grown: a long list stopped
+// early holds little.
+std::map<std::size_t, render::ClusterRow> rows;
 std::size_t total = 0;
 std::array<double, RowValues> grown{};  // the last row grown, NaN for a measure it has not
 bool grownStopped = false;
@@ -63,8 +66,8 @@ std::optional<double> OptionalOf(double value) {
 
 std::vector<render::ClusterRow> RowsGrown() {
     std::vector<render::ClusterRow> done;
-    for (const std::optional<render::ClusterRow>& row : rows)
-        if (row) done.push_back(*row);
+    done.reserve(rows.size());
+    for (const auto& [index, row] : rows) done.push_back(row);
     return done;
 }
 
@@ -150,7 +153,7 @@ EMSCRIPTEN_KEEPALIVE void kelvane_row_stop() { RowHost().RequestStop(); }
 // An ensemble of `count` seeds, their rows put in as they come, in any order.
 EMSCRIPTEN_KEEPALIVE void kelvane_ensemble_begin(int count) {
     total = static_cast<std::size_t>(count);
-    rows.assign(total, std::nullopt);
+    rows.clear();
 }
 EMSCRIPTEN_KEEPALIVE void kelvane_ensemble_put(int index, double seed, double particles,
                                                double walkers, double steps, double gyration,
@@ -166,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE void kelvane_ensemble_put(int index, double seed, double pa
     row.massRadiusError = OptionalOf(massRadiusError);
     row.boxCounting = OptionalOf(boxCounting);
     row.gyrationGrowth = OptionalOf(gyrationGrowth);
-    rows.at(static_cast<std::size_t>(index)) = row;
+    rows[static_cast<std::size_t>(index)] = row;
 }
 // The rows put in as kelvane-render dla --csv writes them, incomplete when some are missing.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_ensemble_csv() {
