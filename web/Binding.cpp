@@ -100,6 +100,16 @@ render::MeasureWords LastRunsMeasure() {
 
 }  // namespace
 
+// For the ensemble's calls (EnsembleBinding.cpp): the fields and options the page set, and a
+// cluster's failure kept as a run's.
+namespace kelvane::web {
+const BrowserHost& PageHost() { return host; }
+const GrowthRules& PageGrowthRules() { return rules; }
+int KeepFailure(const std::exception_ptr& thrown) {
+    return Guarded([&thrown] { std::rethrow_exception(thrown); });
+}
+}  // namespace kelvane::web
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void kelvane_set_field(int field, const char* value) {

@@ -69,7 +69,7 @@ Raster& BrowserHost::Canvas() {
 }
 
 void BrowserHost::ShowChanges() noexcept {
-    if (!canvas_) return;
+    if (!canvas_ || quiet_) return;
     const PixelRect rect = canvas_->TakeDirtyRect();
     if (rect.Empty()) return;
     const int width = rect.right - rect.left;
@@ -84,7 +84,9 @@ void BrowserHost::ShowChanges() noexcept {
     }
 }
 
-void BrowserHost::SetPlotCaption(PlotKind kind) { TellCaption(kind == PlotKind::Dla); }
+void BrowserHost::SetPlotCaption(PlotKind kind) {
+    if (!quiet_) TellCaption(kind == PlotKind::Dla);
+}
 
 void BrowserHost::ShowPlotWindow() {}
 
@@ -95,7 +97,7 @@ void BrowserHost::SetRunControlsEnabled(bool enabled) {
         dueMs_.reset();
     }
     ShowChanges();
-    TellRunControls(enabled);
+    if (!quiet_) TellRunControls(enabled);
 }
 
 void BrowserHost::YieldToBrowser() noexcept {
@@ -115,10 +117,12 @@ void BrowserHost::YieldIfFrameIsDue() noexcept {
     if (now - lastYieldMs_ >= FrameMs) YieldToBrowser();
 }
 
-void BrowserHost::ProcessMessages() noexcept { YieldIfFrameIsDue(); }
+void BrowserHost::ProcessMessages() noexcept {
+    if (yields_) YieldIfFrameIsDue();
+}
 
 void BrowserHost::Sleep(std::int32_t ms) noexcept {
-    if (ms <= 0) return;
+    if (ms <= 0 || !yields_) return;
     const double now = NowMs();
     if (!dueMs_ || *dueMs_ < now - MostBehindMs) dueMs_ = now;
     *dueMs_ += ms;
@@ -129,11 +133,11 @@ void BrowserHost::Sleep(std::int32_t ms) noexcept {
 
 void BrowserHost::SetFieldText(Field field, const std::string& text) {
     fields_[Index(field)] = text;
-    TellField(static_cast<int>(field), text.c_str());
+    if (!quiet_) TellField(static_cast<int>(field), text.c_str());
 }
 
 std::uint32_t BrowserHost::RandomSeed() {
-    TellSeed(seed_);
+    if (!quiet_) TellSeed(seed_);
     return seed_;
 }
 

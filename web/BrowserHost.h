@@ -25,6 +25,13 @@ class BrowserHost : public RunHost {
     void SetNoCentreLines(bool no) { noCentreLines_ = no; }
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
     void RequestStop() { stopRequested_ = true; }
+    // Makes this a host for an ensemble's clusters, which draws nothing on the page and tells it
+    // nothing. `yields`: its runs give the browser its frames, as on the page's own thread; else
+    // they go straight through, as in a worker, where nothing waits for them.
+    void SetQuiet(bool yields) {
+        quiet_ = true;
+        yields_ = yields;
+    }
     // Puts every pixel changed since the last call on the page's canvas.
     void ShowChanges() noexcept;
     const DrawingRecorder& Recording() const { return recorder_; }
@@ -66,6 +73,8 @@ class BrowserHost : public RunHost {
     bool noCentreLines_ = false;
     std::uint32_t seed_ = 0;
     bool stopRequested_ = false;
+    bool quiet_ = false;
+    bool yields_ = true;
     std::optional<Raster> canvas_;
     // The changed pixels as the canvas takes them, RGBA, a band of rows at a time; made with the
     // canvas, so that showing them allocates nothing.

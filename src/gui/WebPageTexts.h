@@ -40,6 +40,21 @@ inline constexpr const char* texts[] = {
     QT_TRANSLATE_NOOP("WebPage", "Seed shape"),
     QT_TRANSLATE_NOOP("WebPage", "Point"),
     QT_TRANSLATE_NOOP("WebPage", "Line"),
+    // The DLA task's many seeds: the seed list as kelvane-render dla --seeds takes it (its
+    // refusal named by the field's label), the clusters grown, the summary line's words that
+    // src/render/ClusterRow.cpp does not word itself, the histogram of D and the CSV's download.
+    QT_TRANSLATE_NOOP("WebPage", "Many seeds"),
+    QT_TRANSLATE_NOOP("WebPage", "Seeds"),
+    QT_TRANSLATE_NOOP("WebPage", "One cluster a seed, no drawing: 1-20, 3,7,11 or 1-4,9"),
+    QT_TRANSLATE_NOOP("WebPage", "Grow the seeds"),
+    QT_TRANSLATE_NOOP("WebPage", "%1 of %2 clusters"),
+    QT_TRANSLATE_NOOP("WebPage", "dla: %1 clusters"),
+    QT_TRANSLATE_NOOP("WebPage", "incomplete: %1 of %2"),
+    QT_TRANSLATE_NOOP("WebPage", ", mean +- standard error:"),
+    QT_TRANSLATE_NOOP("WebPage", "Histogram of D by mass-radius: %1 clusters from %2 to %3"),
+    QT_TRANSLATE_NOOP("WebPage", "No cluster has D by mass-radius"),
+    QT_TRANSLATE_NOOP("WebPage", "clusters"),
+    QT_TRANSLATE_NOOP("WebPage", "Download the CSV"),
 };
 
 }  // namespace kelvane::gui::web_page

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "PageText.h"
 #include "plot/SvgPlot.h"
 
 namespace kelvane::render {
@@ -11,8 +12,11 @@ namespace kelvane::render {
 namespace {
 
 constexpr int Decimals = 6;
+// The summary line's word for a figure that no row has.
+constexpr const char* None = KELVANE_PAGE_TEXT("WebPage", "none");
 
-// A column: its CSV name, its words on the summary line and how a row holds it.
+// A column: its CSV name, its words on the summary line (which the page words in its language)
+// and how a row holds it.
 struct Column {
     const char* name;
     const char* words;
@@ -21,23 +25,24 @@ struct Column {
 };
 
 const std::array<Column, 8> Columns = {{
-    {"particles", "particles",
+    {"particles", KELVANE_PAGE_TEXT("WebPage", "particles"),
      [](const ClusterRow& r) -> std::optional<double> { return static_cast<double>(r.particles); },
      true},
-    {"walkers", "walkers",
+    {"walkers", KELVANE_PAGE_TEXT("WebPage", "walkers"),
      [](const ClusterRow& r) -> std::optional<double> { return static_cast<double>(r.walkers); },
      true},
-    {"steps", "steps",
+    {"steps", KELVANE_PAGE_TEXT("WebPage", "steps"),
      [](const ClusterRow& r) -> std::optional<double> { return static_cast<double>(r.steps); },
      true},
-    {"radius_of_gyration", "radius of gyration",
+    {"radius_of_gyration", KELVANE_PAGE_TEXT("WebPage", "radius of gyration"),
      [](const ClusterRow& r) { return r.radiusOfGyration; }, false},
-    {"d_mass_radius", "D by mass-radius", [](const ClusterRow& r) { return r.massRadius; }, false},
-    {"d_mass_radius_se", "its standard error",
+    {"d_mass_radius", KELVANE_PAGE_TEXT("WebPage", "D by mass-radius"),
+     [](const ClusterRow& r) { return r.massRadius; }, false},
+    {"d_mass_radius_se", KELVANE_PAGE_TEXT("WebPage", "its standard error"),
      [](const ClusterRow& r) { return r.massRadiusError; }, false},
-    {"d_box_counting", "D by box counting", [](const ClusterRow& r) { return r.boxCounting; },
-     false},
-    {"d_gyration_growth", "D by gyration growth",
+    {"d_box_counting", KELVANE_PAGE_TEXT("WebPage", "D by box counting"),
+     [](const ClusterRow& r) { return r.boxCounting; }, false},
+    {"d_gyration_growth", KELVANE_PAGE_TEXT("WebPage", "D by gyration growth"),
      [](const ClusterRow& r) { return r.gyrationGrowth; }, false},
 }};
 
@@ -130,17 +135,27 @@ std::string EnsembleCsv(std::span<const ClusterRow> rows, std::size_t total) {
     return csv;
 }
 
+std::vector<SummaryColumn> EnsembleSummary(std::span<const ClusterRow> rows) {
+    std::vector<SummaryColumn> columns;
+    for (const Column& column : Columns) {
+        const Summary s = Summarise(rows, column);
+        columns.push_back({column.words, Optional(s.mean), Optional(s.sem)});
+    }
+    return columns;
+}
+
 std::string EnsembleSummaryLine(std::span<const ClusterRow> rows, std::size_t total) {
     std::string line = "dla: " + std::to_string(rows.size()) + " clusters";
     if (rows.size() < total) line += " (" + Incomplete(rows.size(), total) + ")";
     line += ", mean +- standard error:";
     const char* separator = " ";
-    for (const Column& column : Columns) {
-        const Summary s = Summarise(rows, column);
+    for (const SummaryColumn& column : EnsembleSummary(rows)) {
         line += separator;
         line += column.words;
         line += ' ';
-        line += s.mean ? Optional(s.mean) + " +- " + (s.sem ? Optional(s.sem) : "none") : "none";
+        line += column.mean.empty()
+                    ? None
+                    : column.mean + " +- " + (column.sem.empty() ? None : column.sem);
         separator = ", ";
     }
     return line;

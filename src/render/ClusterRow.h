@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
@@ -40,6 +41,15 @@ std::string EnsembleCsv(std::span<const ClusterRow> rows, std::size_t total);
 // The same summary on one line: "dla: 64 clusters: particles 20000 +- 0, ..., D by mass-radius
 // 1.812345 +- 0.001234, ..." with "(incomplete: K of N)" after the count when it is.
 std::string EnsembleSummaryLine(std::span<const ClusterRow> rows, std::size_t total);
+
+// The summary line's figures: each column's words on it and its mean and standard error as
+// the line writes them, empty where there is none.
+struct SummaryColumn {
+    std::string words;
+    std::string mean;
+    std::string sem;
+};
+std::vector<SummaryColumn> EnsembleSummary(std::span<const ClusterRow> rows);
 
 // A number with exactly `decimals` decimals and a '.', the same text on every platform.
 std::string FixedDecimals(double value, int decimals);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "PageText.h"
 #include "RenderOptions.h"
 
 namespace kelvane::render {
@@ -24,7 +25,9 @@ bool ReadSeed(const std::string& item, std::size_t first, std::size_t last, std:
 }  // namespace
 
 std::vector<std::uint32_t> ParseSeedList(const std::string& text) {
-    static const char* const form = "seeds 0 to 4294967295 as N, A-B with A <= B, or a list: 1-4,9";
+    // The reasons, which the page words in its language.
+    static const char* const form = KELVANE_PAGE_TEXT(
+        "WebPage", "seeds 0 to 4294967295 as N, A-B with A <= B, or a list: 1-4,9");
     std::vector<std::uint32_t> seeds;
     std::size_t start = 0;
     for (;;) {
@@ -35,13 +38,15 @@ std::vector<std::uint32_t> ParseSeedList(const std::string& text) {
         if (dash < end) {
             if (!ReadSeed(text, start, dash, first) || !ReadSeed(text, dash + 1, end, last))
                 Fail("--seeds", text, form);
-            if (last < first) Fail("--seeds", text, "a range runs upwards, A-B with A <= B");
+            if (last < first)
+                Fail("--seeds", text,
+                     KELVANE_PAGE_TEXT("WebPage", "a range runs upwards, A-B with A <= B"));
         } else {
             if (!ReadSeed(text, start, end, first)) Fail("--seeds", text, form);
             last = first;
         }
         if (std::uint64_t{last} - first + 1 > MaxEnsembleClusters - seeds.size())
-            Fail("--seeds", text, "at most 1000000 clusters");
+            Fail("--seeds", text, KELVANE_PAGE_TEXT("WebPage", "at most 1000000 clusters"));
         for (std::uint64_t seed = first; seed <= last; ++seed)
             seeds.push_back(static_cast<std::uint32_t>(seed));
         if (comma == std::string::npos) return seeds;

@@ -108,5 +108,40 @@ export async function loadCore(events) {
       dataFile = name;
     },
     dropData,
+    // The "many seeds" ensemble (ensemble.js): the seed list parsed as the renderer parses it
+    // (the seeds, or the refusal's reason in the renderer's words), the rows put in by their
+    // place in the list, the CSV and summary written from them; a cluster grown on the page's
+    // own thread with the fields and options set (its row, stopped, or the failure as a run's).
+    ensemble: {
+      parseSeeds: (text) => {
+        const count = withText(text, (address) => direct("kelvane_parse_seeds", address));
+        if (count < 0) return { refusal: module.UTF8ToString(direct("kelvane_seeds_refusal")) };
+        const seeds = new Array(count);
+        for (let i = 0; i < count; ++i) seeds[i] = direct("kelvane_seed", i) >>> 0;
+        return seeds;
+      },
+      begin: (count) => direct("kelvane_ensemble_begin", count),
+      put: (index, row) => direct("kelvane_ensemble_put", index, ...row),
+      csv: () => module.UTF8ToString(direct("kelvane_ensemble_csv")),
+      summaryLine: () => module.UTF8ToString(direct("kelvane_ensemble_summary_line")),
+      summary: () => {
+        const clusters = direct("kelvane_ensemble_summarise");
+        const columns = [];
+        const part = (i, p) => module.UTF8ToString(direct("kelvane_ensemble_column", i, p));
+        for (let i = 0; i < direct("kelvane_ensemble_column_count"); ++i) {
+          columns.push({ words: part(i, 0), mean: part(i, 1), sem: part(i, 2) });
+        }
+        return { clusters, columns };
+      },
+      runRow: async (seed) => {
+        const id = await call("kelvane_run_row", "number", ["number", "number"], [seed, 1], { async: true });
+        if (id >= 0) return { error: errorOf(id) };
+        if (direct("kelvane_row_stopped")) return { stopped: true };
+        const row = [];
+        for (let i = 0; i < 9; ++i) row.push(direct("kelvane_row_value", i));
+        return { row };
+      },
+      stopRow: () => direct("kelvane_row_stop"),
+    },
   };
 }

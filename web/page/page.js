@@ -5,6 +5,7 @@ import { readLink, writeLink } from "./link.js";
 import { makeLab } from "./lab.js";
 import { Field, SaveFormat, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
+import { makeEnsemble } from "./ensemble.js";
 
 const $ = (selector) => document.querySelector(selector);
 const canvas = $("canvas");
@@ -74,6 +75,22 @@ const core = await loadCore({
   }),
 });
 useArguments(core.withArguments);
+// The "many seeds" ensemble, under the run lock; a cluster's run draws nothing, so the picture
+// that Save takes stays the one before.
+const ensemble = makeEnsemble({
+  core, lab, sendFields, showAlert, showError, showFailure, followInAddress,
+  isBusy: () => running || saving,
+  beginTask: () => {
+    task = "dla";
+    $("#alerts").replaceChildren();
+  },
+  setRunControls: (enabled) => {
+    const had = pictureShown;
+    setRunControls(enabled);
+    pictureShown = had;
+    $("#save").disabled = !enabled || saving || !pictureShown;
+  },
+});
 
 function showWords() {
   applyTexts();
@@ -89,6 +106,7 @@ function showWords() {
   }
   $("#languages").setAttribute("aria-label",
     `${textIn("en", "WebPage|Language")} / ${textIn("zh", "WebPage|Language")}`);
+  ensemble.showWords();
   $("#measure").textContent = shown.measure?.text ? tr("WebPage|" + shown.measure.text, ...shown.measure.args) : "";
   $("#about-text").textContent = aboutLines().join("\n");
   $("#about-web").href = tr("kelvane::gui::AboutBox|https://example.org/kelvane/");
@@ -212,7 +230,7 @@ function followInAddress() {
 
 function writeAddress() {
   const values = {
-    seed: lastSeed ?? linkSeed ?? undefined,
+    seed: lastSeed ?? linkSeed ?? undefined, seeds: $("#seeds").value,
     particles: $("#particles").value, edge: $("#edge").value, steps: $("#steps").value,
     xgain: $("#xgain").value, ygain: $("#ygain").value, speed: $("#speed").value,
     origin: originValue(), ...lab.linkValues(),
@@ -436,7 +454,7 @@ for (const button of document.querySelectorAll("#languages button")) {
 const link = readLink(location.hash, location.search);
 setLanguage(link.lang === "en" ? "en" : "zh");
 if (link.task) task = link.task;
-const ids = { particles: "#particles", edge: "#edge", steps: "#steps", xgain: "#xgain", ygain: "#ygain", speed: "#speed" };
+const ids = { seeds: "#seeds", particles: "#particles", edge: "#edge", steps: "#steps", xgain: "#xgain", ygain: "#ygain", speed: "#speed" };
 for (const [key, selector] of Object.entries(ids)) if (key in link.values) $(selector).value = link.values[key];
 if (link.values.origin === "lower-left" || link.values.origin === "centre") {
   document.querySelector(`input[name=origin][value=${link.values.origin}]`).checked = true;
@@ -448,4 +466,7 @@ sendFields();
 showWords();
 document.body.dataset.ready = "true";
 if (link.task) followInAddress();
-if (link.task === "dla" && link.run) growCluster();
+if (link.task === "dla" && link.run) {
+  if (link.values.seeds) ensemble.start();
+  else growCluster();
+}

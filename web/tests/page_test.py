@@ -227,6 +227,11 @@ def lab_arguments(options):
             for word in (f"--{name}", value)]
 
 
+# A Worker that the browser refuses, as one may for a page opened from disk: the page grows the
+# clusters on its own thread.
+REFUSE_WORKERS = "window.Worker = function () { throw new Error('workers refused'); };"
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -1159,6 +1164,164 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.element("canvas").get_attribute("aria-label"),
                                  f"XY plot of {name}")
                 self.assertEqual(self.alerts(), [f"Data file {name}, line 2: 'x7' is not a number."])
+
+    # --- many seeds ---
+
+    def ensembles_ended(self):
+        return int(self.driver.execute_script("return document.body.dataset.ensemblesEnded || 0"))
+
+    def grow_seeds(self, seeds, refuse_workers=False, count=1):
+        """Types the seed list, grows it and waits for its end: the page's CSV download."""
+        if refuse_workers:
+            self.driver.execute_script(REFUSE_WORKERS)
+        self.set_text("#seeds", seeds)
+        self.element("#ensemble-start").click()
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.ensembles_ended() >= count)
+
+    def ensemble_csv(self):
+        if not self.engine.saves_downloads:
+            self.driver.execute_script(OFFERED_DOWNLOADS)
+        self.element("#ensemble-csv").click()
+        return self.saved("kelvane.csv")
+
+    def render_ensemble(self, seeds, *arguments):
+        """kelvane-render dla --seeds's CSV and summary line for the same seeds and options."""
+        folder = Path(self.folder.name)
+        stdout = render(folder, "dla", "--seeds", seeds, *arguments, "--csv", "r.csv")
+        return (folder / "r.csv").read_bytes(), stdout.splitlines()[0]
+
+    def test_many_seeds_write_the_renderers_csv_and_summary(self):
+        # In workers and on the page's own thread: the renderer's bytes, rows in the seeds'
+        # order (a list out of order, a seed twice), the summary line its own in English, and
+        # a line seed's clusters, which have no mass-radius D (no histogram bar), on a lattice
+        # and with walkers of other than the default sizes, which its measures depend on.
+        cases = [  # seeds, the link's Lab words, the renderer's options, workers refused
+            ("1-6", "", [], False),
+            ("1-6", "", [], True),
+            ("9,2,2,7", "&contact=8", ["--contact", "8"], False),
+            ("4,1", "&shape=line&edge=120&steps=3000",
+             ["--seed-shape", "line", "--edge", "120", "--steps", "3000"], True),
+            ("3-5", "&edge=60&steps=2000", ["--edge", "60", "--steps", "2000"], False),
+        ]
+        for seeds, lab, options, refused in cases:
+            with self.subTest(seeds=seeds, lab=lab, refused=refused):
+                self.open(f"#dla&particles=500&lang=en{lab}")
+                self.grow_seeds(seeds, refuse_workers=refused)
+                self.assertEqual(self.alerts(), [])
+                self.assertEqual(self.element("#ensemble").get_attribute("data-grown-on"),
+                                 "page" if refused else "workers")
+                csv, summary = self.render_ensemble(seeds, "--particles", "500", *options)
+                self.assertEqual(self.ensemble_csv(), csv)
+                self.assertEqual(self.element("#ensemble-summary").text, summary)
+                count = len(csv.splitlines()) - 3
+                label = self.element("#ensemble-histogram").get_attribute("aria-label")
+                if options[:1] == ["--seed-shape"]:
+                    self.assertEqual(label, "No cluster has D by mass-radius")
+                else:
+                    self.assertTrue(label.startswith(
+                        f"Histogram of D by mass-radius: {count} clusters from "), label)
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+
+    def test_stop_keeps_the_rows_finished_and_marks_the_csv_incomplete(self):
+        # As the renderer after Ctrl-C: the rows finished (by workers, not always the first
+        # seeds), their mean and sem, and a last row saying how many of how many. The run lock
+        # holds meanwhile, and Escape stops as Stop does.
+        total = 100000
+        for refused, how in ((False, "stop"), (True, "stop"), (False, "escape")):
+            with self.subTest(refused=refused, how=how):
+                self.open("#dla&particles=400&lang=en")
+                if refused:
+                    self.driver.execute_script(REFUSE_WORKERS)
+                self.set_text("#seeds", f"1-{total}")
+                self.element("#ensemble-start").click()
+                WebDriverWait(self.driver, HUNG).until(lambda d: int(
+                    self.element("#ensemble-progress").get_attribute("value") or 0) >= 2)
+                for locked in ("#demo", "#plot", "#ensemble-start", "#data-file"):
+                    self.assertTrue(self.element(locked).get_attribute("disabled"), locked)
+                if how == "escape":
+                    self.element("#seeds").send_keys(engines.Keys.ESCAPE)
+                else:
+                    self.element("#ensemble-stop").click()
+                WebDriverWait(self.driver, HUNG).until(lambda d: self.ensembles_ended() >= 1)
+                self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
+                page = self.ensemble_csv().decode()
+                lines = page.splitlines()
+                self.assertTrue(lines[-1].startswith("incomplete: "), lines[-1])
+                grown = [line.split(",")[0] for line in lines[1:-3]]
+                self.assertGreaterEqual(len(grown), 2)
+                self.assertEqual(grown, sorted(grown, key=int))
+                csv, _ = self.render_ensemble(",".join(grown), "--particles", "400")
+                incomplete = f"incomplete: {len(grown)} of {total},,,,,,,,\n"
+                self.assertEqual(page, csv.decode() + incomplete)
+                self.assertTrue(self.element("#ensemble-summary").text.startswith(
+                    f"dla: {len(grown)} clusters (incomplete: {len(grown)} of {total}), "))
+
+    def test_a_refused_seed_list_alerts_in_the_renderers_words(self):
+        cases = [  # the list, the page's language, the alert
+            ("5-3", "en", "invalid value for Seeds: '5-3' (a range runs upwards, A-B with A <= B)"),
+            ("1,,2", "en", "invalid value for Seeds: '1,,2' "
+             "(seeds 0 to 4294967295 as N, A-B with A <= B, or a list: 1-4,9)"),
+            ("", "en", "invalid value for Seeds: '' "
+             "(seeds 0 to 4294967295 as N, A-B with A <= B, or a list: 1-4,9)"),
+            ("4294967296", "en", "invalid value for Seeds: '4294967296' "
+             "(seeds 0 to 4294967295 as N, A-B with A <= B, or a list: 1-4,9)"),
+            ("0-1000000", "en", "invalid value for Seeds: '0-1000000' (at most 1000000 clusters)"),
+            ("5-3", "zh", "种子的值无效：'5-3'（范围须递增：A-B 且 A <= B）"),
+        ]
+        for seeds, lang, alert in cases:
+            with self.subTest(seeds=seeds, lang=lang):
+                self.open("#dla&particles=300" + ("&lang=en" if lang == "en" else ""))
+                if lang == "en":
+                    self.assertIn(alert.replace("Seeds", "--seeds", 1),
+                                  refusal(self.folder.name, "dla", "--seeds", seeds))
+                self.grow_seeds(seeds)
+                self.assertEqual(self.alerts(), [alert])
+                self.assertTrue(self.element("#ensemble").get_attribute("hidden"))
+                self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
+
+    def test_a_cluster_that_fails_ends_the_ensemble_with_the_windows_message(self):
+        # A field the run refuses fails the first cluster, in a worker or on the page's own
+        # thread: the message as a run gives it, the lock released, nothing grown.
+        for refused in (False, True):
+            with self.subTest(refused=refused):
+                self.open("#dla&particles=300&edge=1&lang=en")
+                self.grow_seeds("1-40", refuse_workers=refused)
+                self.assertEqual(self.alerts(), ["The edge must be at least 2; '1' is too small."])
+                self.assertFalse(self.element("#ensemble-start").get_attribute("disabled"))
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+                self.assertTrue(self.ensemble_csv().decode().endswith("incomplete: 0 of 40,,,,,,,,\n"))
+
+    def test_a_link_carries_the_seeds_and_starts_them_with_run(self):
+        self.open("#dla&particles=300&seeds=2-4&lang=en")
+        self.assertEqual(self.element("#seeds").get_attribute("value"), "2-4")
+        self.assertTrue(self.element("#ensemble").get_attribute("hidden"))
+        self.assertEqual(self.ensembles_ended(), 0)
+        self.set_text("#seeds", "3,5")
+        self.assertIn("&seeds=3%2C5&", self.fragment())
+        self.open("#dla&particles=300&seeds=2-4&lang=en&run")
+        WebDriverWait(self.driver, HUNG).until(lambda d: self.ensembles_ended() >= 1)
+        self.assertEqual(self.runs_ended(), 0)
+        csv, summary = self.render_ensemble("2-4", "--particles", "300")
+        self.assertEqual(self.element("#ensemble-summary").text, summary)
+        self.assertEqual(self.ensemble_csv(), csv)
+
+    def test_many_seeds_by_keyboard_and_accessible(self):
+        # Enter in the seed list starts, Escape stops; no violation while it grows or after, in
+        # either language.
+        for lang in ("", "&lang=en"):
+            with self.subTest(lang=lang):
+                self.open("#dla&particles=400" + lang)
+                field = self.element("#seeds")
+                field.send_keys("1-100000")
+                field.send_keys(engines.Keys.ENTER)
+                WebDriverWait(self.driver, HUNG).until(lambda d: int(
+                    self.element("#ensemble-progress").get_attribute("value") or 0) >= 1)
+                self.assertEqual(self.audit(), [])
+                field.send_keys(engines.Keys.ESCAPE)
+                WebDriverWait(self.driver, HUNG).until(lambda d: self.ensembles_ended() >= 1)
+                self.assertTrue(self.driver.execute_script(
+                    "return document.activeElement === document.querySelector('#seeds')"))
+                self.assertEqual(self.audit(), [])
 
 
 if __name__ == "__main__":

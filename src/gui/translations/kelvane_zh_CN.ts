@@ -399,6 +399,102 @@
         <source>dla: deposit fractal dimension %1 +- %2 by box counting (boxes of %3 to %4 cells)</source>
         <translation>DLA：沉积层的分形维数 %1 ± %2（盒计数法，盒子边长 %3 到 %4 格）</translation>
     </message>
+    <message>
+        <source>Many seeds</source>
+        <translation>多个种子</translation>
+    </message>
+    <message>
+        <source>Seeds</source>
+        <translation>种子</translation>
+    </message>
+    <message>
+        <source>One cluster a seed, no drawing: 1-20, 3,7,11 or 1-4,9</source>
+        <translation>每个种子一个团簇，不绘图：1-20、3,7,11 或 1-4,9</translation>
+    </message>
+    <message>
+        <source>Grow the seeds</source>
+        <translation>生长</translation>
+    </message>
+    <message>
+        <source>%1 of %2 clusters</source>
+        <translation>已完成 %1 / %2 个团簇</translation>
+    </message>
+    <message>
+        <source>dla: %1 clusters</source>
+        <translation>dla：%1 个团簇</translation>
+    </message>
+    <message>
+        <source>incomplete: %1 of %2</source>
+        <translation>未完成：%1 / %2</translation>
+    </message>
+    <message>
+        <source>, mean +- standard error:</source>
+        <translation>，平均值 +- 标准误差：</translation>
+    </message>
+    <message>
+        <source>Histogram of D by mass-radius: %1 clusters from %2 to %3</source>
+        <translation>质量-半径法 D 的直方图：%1 个团簇，从 %2 到 %3</translation>
+    </message>
+    <message>
+        <source>No cluster has D by mass-radius</source>
+        <translation>没有团簇有质量-半径法 D</translation>
+    </message>
+    <message>
+        <source>clusters</source>
+        <translation>团簇数</translation>
+    </message>
+    <message>
+        <source>Download the CSV</source>
+        <translation>下载 CSV</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>particles</source>
+        <translation>粒子数</translation>
+    </message>
+    <message>
+        <source>walkers</source>
+        <translation>行走者数</translation>
+    </message>
+    <message>
+        <source>steps</source>
+        <translation>步数</translation>
+    </message>
+    <message>
+        <source>radius of gyration</source>
+        <translation>回转半径</translation>
+    </message>
+    <message>
+        <source>D by mass-radius</source>
+        <translation>质量-半径法 D</translation>
+    </message>
+    <message>
+        <source>its standard error</source>
+        <translation>其标准误差</translation>
+    </message>
+    <message>
+        <source>D by box counting</source>
+        <translation>盒计数法 D</translation>
+    </message>
+    <message>
+        <source>D by gyration growth</source>
+        <translation>回转半径增长法 D</translation>
+    </message>
+    <message>
+        <source>seeds 0 to 4294967295 as N, A-B with A &lt;= B, or a list: 1-4,9</source>
+        <translation>种子为 0 到 4294967295，写作 N、A-B（A &lt;= B）或列表：1-4,9</translation>
+    </message>
+    <message>
+        <source>a range runs upwards, A-B with A &lt;= B</source>
+        <translation>范围须递增：A-B 且 A &lt;= B</translation>
+    </message>
+    <message>
+        <source>at most 1000000 clusters</source>
+        <translation>最多 1000000 个团簇</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
