@@ -5,6 +5,7 @@ import { readLink, writeLink } from "./link.js";
 import { makeLab } from "./lab.js";
 import { Field, SaveFormat, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
+import { makePlots } from "./plots.js";
 
 const $ = (selector) => document.querySelector(selector);
 const canvas = $("canvas");
@@ -74,6 +75,7 @@ const core = await loadCore({
   }),
 });
 useArguments(core.withArguments);
+const plots = makePlots(core, $);
 
 function showWords() {
   applyTexts();
@@ -90,6 +92,7 @@ function showWords() {
   $("#languages").setAttribute("aria-label",
     `${textIn("en", "WebPage|Language")} / ${textIn("zh", "WebPage|Language")}`);
   $("#measure").textContent = shown.measure?.text ? tr("WebPage|" + shown.measure.text, ...shown.measure.args) : "";
+  plots.showWords();
   $("#about-text").textContent = aboutLines().join("\n");
   $("#about-web").href = tr("kelvane::gui::AboutBox|https://example.org/kelvane/");
   const mail = tr("kelvane::gui::AboutBox|kelvane@example.com");
@@ -215,7 +218,7 @@ function writeAddress() {
     seed: lastSeed ?? linkSeed ?? undefined,
     particles: $("#particles").value, edge: $("#edge").value, steps: $("#steps").value,
     xgain: $("#xgain").value, ygain: $("#ygain").value, speed: $("#speed").value,
-    origin: originValue(), ...lab.linkValues(),
+    origin: originValue(), ...lab.linkValues(), ...plots.linkValues(),
   };
   const hash = writeLink({ task, values, plain: $("#plain").checked, lang: language });
   if (location.hash === hash) return;
@@ -260,7 +263,7 @@ async function growCluster() {
   showWords();
   sendFields();
   // Options the core refuses grow nothing; the link's seed waits for the run that grows.
-  const refused = lab.send(core);
+  const refused = lab.send(core) ?? plots.send();
   if (refused) {
     showAlert(refused);
     followInAddress();
@@ -269,8 +272,10 @@ async function growCluster() {
   }
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
+  plots.start(seed);
   await run(() => core.runDla(seed), (error) => {
     shown.measure = error || runFailure ? null : core.measureWords();
+    plots.finish(!error && !runFailure);
   });
 }
 
@@ -290,6 +295,7 @@ async function plotData() {
     return;
   }
   sendFields();
+  plots.clear();
   await run(() => core.runXY(), () => {});
 }
 
@@ -405,6 +411,7 @@ fileInput.addEventListener("change", () => takeFile().then((taken) => { if (take
 dataText.addEventListener("input", () => { dataFrom = "text"; });
 $("#plot").addEventListener("click", plotData);
 $("#demo").addEventListener("click", growCluster);
+for (const field of plots.fitFields) field.addEventListener("input", () => followInAddress());
 for (const button of document.querySelectorAll("button.stop")) button.addEventListener("click", () => core.stop());
 $("#save").addEventListener("click", download);
 $("#save-cancel").addEventListener("click", () => { animationCancelled = true; });
@@ -443,6 +450,7 @@ if (link.values.origin === "lower-left" || link.values.origin === "centre") {
 }
 $("#plain").checked = link.plain;
 lab.takeLink(link.values);
+plots.takeLink(link.values);
 if ("seed" in link.values && /^\d+$/.test(link.values.seed)) linkSeed = Number(link.values.seed) >>> 0;
 sendFields();
 showWords();
