@@ -4,12 +4,13 @@
 // read here too, since the plots draw it.
 import { language, tr } from "./texts.js";
 
-// At no delay an update waits until the run has had this many times as long as the last one
-// took, and at least restMs since the last one or the run's start, so that the plots take a
-// small share of the run's time (the browser's drawing of the new plots, after the update, is
-// not in its measured time); a paced run's plots follow every frame it grows.
-const costFactor = 40;
-const restMs = 250;
+// At no delay an update waits until the run has gone on for `budget` times the plots' time so
+// far and the coming update's, foreseen from the last one's (or, before any, from the plots
+// made once without being shown) in proportion to the particles: an update's measured time is
+// about a third of what it costs the run (the browser's drawing of the new plots, and the
+// frames it delays, come after it), so that the plots take at most a few per cent of the run.
+// A paced run's plots follow every frame it grows.
+const budget = 100;
 
 export function makePlots(core, $) {
   const panel = $("#plots");
@@ -18,7 +19,9 @@ export function makePlots(core, $) {
   const fitTo = $("#fit-to");
   let following = false;
   let shownCount = -1;
-  let nextAt = 0;
+  let startedAt = 0;
+  let spentMs = 0;           // the plots' time during this run
+  let msPerParticle = null;  // the last update's
   let dimensions = null;  // the last run's dimension line: English words and their arguments
   let seed = null;        // the run the files are named for
   let updates = 0;
@@ -36,14 +39,24 @@ export function makePlots(core, $) {
     document.body.dataset.plotUpdates = String(++updates);
   };
 
+  const timed = (body) => {
+    const start = performance.now();
+    body();
+    const ms = performance.now() - start;
+    spentMs += ms;
+    msPerParticle = ms / Math.max(core.particlesStuck(), 1);
+  };
   const follow = () => {
     if (!following) return;
     requestAnimationFrame(follow);
-    const now = performance.now();
-    const paced = core.pointDelay() > 0;
-    if (core.particlesStuck() === shownCount || (!paced && now < nextAt)) return;
-    draw();
-    nextAt = now + Math.max(restMs, costFactor * (performance.now() - now));
+    const count = core.particlesStuck();
+    if (count === shownCount) return;
+    if (core.pointDelay() === 0) {
+      if (msPerParticle === null) return timed(() => core.plotsSvg());
+      const foreseen = spentMs + msPerParticle * count;
+      if (performance.now() - startedAt < budget * foreseen) return;
+    }
+    timed(draw);
   };
 
   const save = (text, name, type) => {
@@ -102,7 +115,9 @@ export function makePlots(core, $) {
       panel.hidden = true;
       figure.replaceChildren();
       shownCount = -1;
-      nextAt = performance.now() + restMs;
+      startedAt = performance.now();
+      spentMs = 0;
+      msPerParticle = null;
       if (textsSent !== language) {
         sendTexts();
         textsSent = language;
