@@ -75,7 +75,7 @@ const core = await loadCore({
   }),
 });
 useArguments(core.withArguments);
-const plots = makePlots(core, $);
+const plots = makePlots(core, $, failed);
 
 function showWords() {
   applyTexts();

@@ -12,7 +12,8 @@ import { language, tr } from "./texts.js";
 // A paced run's plots follow every frame it grows.
 const budget = 100;
 
-export function makePlots(core, $) {
+// failed(error) is called with what a frame's update throws, which the page's run then ends on.
+export function makePlots(core, $, failed) {
   const panel = $("#plots");
   const figure = $("#plots-figure");
   const fitFrom = $("#fit-from");
@@ -49,6 +50,14 @@ export function makePlots(core, $) {
   const follow = () => {
     if (!following) return;
     requestAnimationFrame(follow);
+    try {
+      followOnce();
+    } catch (error) {
+      following = false;
+      failed(error);
+    }
+  };
+  const followOnce = () => {
     const count = core.particlesStuck();
     if (count === shownCount) return;
     if (core.pointDelay() === 0) {
