@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The page in headless Chromium, as web/tests drives it, opened afresh from disk:
-  web_speed_page.py PAGE FRAGMENT
+  web_speed_page.py PAGE FRAGMENT [--updates]
 opens PAGE#FRAGMENT, waits until its Run buttons can be used, clicks the DLA demonstration and
 waits for the run's end. Prints "interactive: SECONDS" (from the start of the navigation until
-the page marks itself ready), "measured: SECONDS" (from the click until the run has ended) and
-the measure line the page shows, so that a wrong cluster shows."""
+the page marks itself ready), "measured: SECONDS" (from the click until the run has ended),
+with --updates "updates: N" (how often the measures' plots were drawn during the run), and the
+measure line the page shows, so that a wrong cluster shows."""
 import sys
 from pathlib import Path
 
@@ -60,6 +61,10 @@ def main():
             raise SystemExit("web_speed_page: the run failed: " + alerts[0].text)
         print(f"interactive: {ready_ms / 1000:.4f}")
         print(f"measured: {run_ms / 1000:.4f}")
+        if "--updates" in sys.argv[3:]:
+            # The last drawing is the run's end's, after the run.
+            drawn = int(driver.execute_script("return document.body.dataset.plotUpdates || 0"))
+            print(f"updates: {max(drawn - 1, 0)}")
         print(driver.find_element(By.CSS_SELECTOR, "#measure").text)
     finally:
         driver.quit()

@@ -8,17 +8,22 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BrowserHost.h"
+#include "ClusterCoords.h"
+#include "ClusterPlots.h"
 #include "ClusterReport.h"
 #include "Exception.h"
 #include "FieldRules.h"
+#include "FitWindow.h"
 #include "TextArguments.h"
 #include "encode/GifAnimation.h"
 #include "encode/PictureEncoders.h"
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
 #include "runs/XYPlotRun.h"
 
@@ -32,13 +37,28 @@ PlotVariables variables;
 // and its lattice's edge, for that run's measure.
 GrowthRules rules;
 GrowthRules lastRules;
-std::vector<LatticePoint> stuck;  // in the order they stuck
+std::vector<LatticePoint> stuck;        // in the order they stuck
+std::vector<std::int64_t> walkerSteps;  // of the walker that stuck each, for the CSV
 std::int32_t lastEdge = 0;
 bool lastRunWasDla = false;
 // Why the last option set or the rules checked were refused, as the renderer words it and in
 // its parts for the page to word in its language.
 GrowthOptionError growthError;
 std::string growthErrorText;
+
+// The mass-radius fit's window for the next DLA run, from the page's fields, and the last run's.
+MeasureOptions measureOptions;
+MeasureOptions lastMeasureOptions;
+// The last finished run's measures, made once for its measure and dimension lines.
+std::optional<GrowthMeasures> finalMeasures;
+// The plots' and the dimension line's texts in the page's language, by their English; none
+// kept for English.
+std::unordered_map<std::string, std::string> pageTexts;
+// Words handed to the page with their arguments (the fit window's refusal, the dimension
+// line), the arguments then asked for one at a time.
+render::MeasureWords handedWords;
+std::string plotsSvg;
+std::string dataFile;
 
 // The last run's failure, for the page to word: its message id (-1 for none, 0 for a message
 // that reads the same in every language) and its arguments, or the core's text.
@@ -92,10 +112,23 @@ const char* Refused(std::optional<GrowthOptionError> error) {
     return growthErrorText.c_str();
 }
 
+// The last run's cluster measured as kelvane-render dla measures it, with the run's fit window.
+GrowthMeasures MeasureLastRun() {
+    return MeasureGrowth(lastRules, stuck, lastEdge, lastMeasureOptions);
+}
+const GrowthMeasures& FinalMeasures() {
+    if (!finalMeasures) finalMeasures = MeasureLastRun();
+    return *finalMeasures;
+}
+
 // The measure line's words for the last run's cluster, grown by its rules; none after an XY run.
 render::MeasureWords LastRunsMeasure() {
-    return lastRunWasDla ? render::GrowthMeasureWords(lastRules, stuck, lastEdge)
-                         : render::MeasureWords{};
+    return lastRunWasDla ? render::GrowthMeasureWords(FinalMeasures()) : render::MeasureWords{};
+}
+
+const char* HandWords(render::MeasureWords words) {
+    handedWords = std::move(words);
+    return handedWords.text.c_str();
 }
 
 }  // namespace
@@ -151,17 +184,29 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_growth_error_part(int part) {
 EMSCRIPTEN_KEEPALIVE int kelvane_run_dla(std::uint32_t seed) {
     host.SetSeed(seed);
     stuck.clear();
+    walkerSteps.clear();
+    finalMeasures.reset();
     lastRunWasDla = true;
     lastRules = rules;
+    lastMeasureOptions = measureOptions;
     return Guarded([] {
         if (const std::optional<GrowthOptionError> error = CheckGrowthRules(lastRules))
             throw Exception(GrowthOptionErrorText(*error));
         // The edge as the run reads it at its start: typed during the run, it does not change
         // the lattice the run grows on.
         const std::string edgeText = host.FieldText(Field::EdgeCells);
+        // For the plots drawn while it grows; text the run refuses grows nothing to plot.
+        try {
+            lastEdge = StrToInt(edgeText);
+        } catch (const Exception&) {
+            lastEdge = 0;
+        }
         DlaRun run(host, variables);
         run.SetRules(lastRules);
-        run.OnParticleDrawn([](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+        run.OnParticleDrawn([&run](std::int32_t x, std::int32_t y) {
+            stuck.push_back({x, y});
+            walkerSteps.push_back(run.Stats().StuckWalkerSteps);
+        });
         run.Run();
         lastEdge = StrToInt(edgeText);  // the run has read the same text
     });
@@ -215,6 +260,68 @@ EMSCRIPTEN_KEEPALIVE int kelvane_measure_argument_count() {
 }
 EMSCRIPTEN_KEEPALIVE const char* kelvane_measure_argument(int index) {
     return measureWords.arguments.at(static_cast<std::size_t>(index)).c_str();
+}
+
+// The mass-radius fit's window for the next DLA run, from the page's two fields (empty for the
+// default), checked with the seed shape set: null when taken, else the English words of the
+// renderer's refusal (its --fit-from or --fit-to message), its arguments then asked for with
+// kelvane_words_argument. A refused window leaves the default.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_set_fit_window(const char* from, const char* to) {
+    render::FitWindowReading reading = render::ReadFitWindow(from, to, rules.seedShape);
+    measureOptions.massRadius = reading.window;
+    return reading.refused ? HandWords(std::move(*reading.refused)) : nullptr;
+}
+
+// The dimension line of kelvane-render dla --fits for the last run's cluster, as English words
+// with their arguments as above; empty after an XY run.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_dimension_words() {
+    return HandWords(lastRunWasDla ? render::DimensionWords(FinalMeasures())
+                                   : render::MeasureWords{});
+}
+EMSCRIPTEN_KEEPALIVE int kelvane_words_argument_count() {
+    return static_cast<int>(handedWords.arguments.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* kelvane_words_argument(int index) {
+    return handedWords.arguments.at(static_cast<std::size_t>(index)).c_str();
+}
+
+// The plots' texts in the page's language: kelvane_clear_page_texts, then each translation by
+// its English. None given, the plots are in English.
+EMSCRIPTEN_KEEPALIVE void kelvane_clear_page_texts() { pageTexts.clear(); }
+EMSCRIPTEN_KEEPALIVE void kelvane_add_page_text(const char* english, const char* translated) {
+    pageTexts[english] = translated;
+}
+
+// The particles stuck so far in the DLA run, during it and after it.
+EMSCRIPTEN_KEEPALIVE double kelvane_particles_stuck() {
+    return lastRunWasDla ? static_cast<double>(stuck.size()) : 0;
+}
+
+// The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay.
+EMSCRIPTEN_KEEPALIVE int kelvane_point_delay() { return variables.PointDelayMs; }
+
+// kelvane-render dla --plot's SVG document of the DLA run's cluster as it stands, called during
+// the run as well as after it, worded in the page's language; empty after an XY run.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_plots_svg() {
+    plotsSvg.clear();
+    if (!lastRunWasDla) return plotsSvg.c_str();
+    const render::Translate translate = [](const std::string& english) {
+        const auto found = pageTexts.find(english);
+        return found == pageTexts.end() ? english : found->second;
+    };
+    const render::ClusterPlots plots = finalMeasures ? render::MeasurePlots(*finalMeasures)
+                                                     : render::MeasurePlots(MeasureLastRun());
+    plotsSvg = render::PlotsSvg(plots, translate);
+    return plotsSvg.c_str();
+}
+
+// The DLA run's particles as kelvane-render dla writes them: 0 --coords (x y a line), 1
+// --coords-csv. Empty after an XY run.
+EMSCRIPTEN_KEEPALIVE const char* kelvane_coords_file(int csv) {
+    dataFile.clear();
+    if (lastRunWasDla)
+        dataFile = csv ? render::CoordsCsv(stuck, walkerSteps) : render::CoordsText(stuck);
+    return dataFile.c_str();
 }
 
 // The picture on the canvas as a file: 0 JPEG, 1 BMP, 2 PNG, 3 the run as a GIF animation.

@@ -10,7 +10,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 # The modules in the order they depend on each other; each one's imports name only those before.
-MODULES = ["texts.js", "lab.js", "link.js", "core.js", "plot.js", "ensemble.js", "page.js"]
+MODULES = ["texts.js", "lab.js", "link.js", "core.js", "plot.js", "plots.js", "ensemble.js",
+           "page.js"]
 
 
 def texts_of(translations):

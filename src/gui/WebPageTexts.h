@@ -55,6 +55,20 @@ inline constexpr const char* texts[] = {
     QT_TRANSLATE_NOOP("WebPage", "No cluster has D by mass-radius"),
     QT_TRANSLATE_NOOP("WebPage", "clusters"),
     QT_TRANSLATE_NOOP("WebPage", "Download the CSV"),
+    // The DLA task's Lab: the mass-radius fit's window in lattice units, the renderer's
+    // --fit-from and --fit-to, its two fields on one line (from, to) and named whole in messages;
+    // an empty field is the default.
+    QT_TRANSLATE_NOOP("WebPage", "Fit window"),
+    QT_TRANSLATE_NOOP("WebPage", "from"),
+    QT_TRANSLATE_NOOP("WebPage", "to"),
+    QT_TRANSLATE_NOOP("WebPage", "Fit from"),
+    QT_TRANSLATE_NOOP("WebPage", "Fit to"),
+    // The plots of the run's measures under the cluster, and its files: the plots, and the
+    // particles as the renderer's --coords-csv and --coords write them.
+    QT_TRANSLATE_NOOP("WebPage", "The measures' plots"),
+    QT_TRANSLATE_NOOP("WebPage", "Save the plots (SVG)"),
+    QT_TRANSLATE_NOOP("WebPage", "Save the particles (CSV)"),
+    QT_TRANSLATE_NOOP("WebPage", "Save the particles (XY)"),
 };
 
 }  // namespace kelvane::gui::web_page

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "FitWindow.h"
 #include "SeedList.h"
+#include "TextArguments.h"
 
 namespace kelvane::render {
 
@@ -102,31 +104,11 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw UsageError{message}; }
 
-// A radius of the mass-radius window: a finite decimal number, 1 or more.
-// A decimal number, with an exponent if need be ("2.5", "1e2"): no sign, no hexadecimal, no
-// "inf". The browser's C++ library has no floating-point from_chars; on such text its C
-// library's strtod, in the "C" locale the renderer and the page always have, gives the same.
+// A radius of the mass-radius window, refused in the words the page uses too.
 double ParseRadius(const std::string& option, const std::string& text) {
-    double value = 0;
-    const bool decimal =
-        !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') &&
-        text.find_first_not_of("0123456789.eE+-") == std::string::npos;
-    bool parsed = false;
-    if (decimal) {
-#ifdef __EMSCRIPTEN__
-        char* end = nullptr;
-        value = std::strtod(text.c_str(), &end);
-        parsed = end == text.c_str() + text.size();
-#else
-        const char* last = text.data() + text.size();
-        const auto [end, error] = std::from_chars(text.data(), last, value);
-        parsed = error == std::errc() && end == last;
-#endif
-    }
-    if (!parsed || !std::isfinite(value) || value < 1)
-        Fail("invalid value for " + option + ": '" + text +
-             "' (a number of lattice units, 1 or more)");
-    return value;
+    if (const std::optional<double> value = ReadFitRadius(text)) return *value;
+    const MeasureWords refused = FitRadiusRefused(option, text);
+    Fail(WithArguments(refused.text, refused.arguments));
 }
 
 template <typename Int>
@@ -287,13 +269,9 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         Fail("unexpected argument '" + positional[0] + "'");
     }
     if (auto error = CheckGrowthRules(options.growth)) Fail(GrowthOptionErrorText(*error));
-    const MassRadiusWindow& window = options.measure.massRadius;
-    if ((window.from || window.to) && options.growth.seedShape == SeedShape::Line)
-        Fail(std::string(window.from ? "--fit-from" : "--fit-to") +
-             " does not apply to the line seed, which has no mass-radius fit");
-    if (window.to && *window.to <= window.from.value_or(SmallestRadius))
-        Fail("--fit-to must be more than --fit-from: '" + toText + "' is not more than '" +
-             (window.from ? fromText : "2") + "'" + (window.from ? "" : " (--fit-from's default)"));
+    if (const auto refused =
+            CheckFitWindow(options.measure.massRadius, fromText, toText, options.growth.seedShape))
+        Fail(WithArguments(refused->text, refused->arguments));
     if (!frameOptionGiven.empty() && options.animationFile.empty())
         Fail(frameOptionGiven + " needs --animate OUT.gif");
     if (seedsGiven) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClusterCoords.h"
 #include "ClusterPlots.h"
 #include "ClusterReport.h"
 #include "ClusterRow.h"
@@ -129,16 +130,6 @@ void DrawProgressBar(const DlaStats& stats, std::int32_t total) {
     FlushProgress();
 }
 
-// The stuck particles as CSV: their order from 1, lattice point and walker's steps.
-std::string CoordsCsv(const std::vector<LatticePoint>& stuck,
-                      const std::vector<std::int64_t>& steps) {
-    std::string csv = "order,x,y,steps\n";
-    for (std::size_t i = 0; i < stuck.size(); ++i)
-        csv += std::to_string(i + 1) + ',' + std::to_string(stuck[i].x) + ',' +
-               std::to_string(stuck[i].y) + ',' + std::to_string(steps[i]) + '\n';
-    return csv;
-}
-
 int RenderDla(const RenderOptions& options) {
     RenderHost host(options.width, options.height);
     const std::uint32_t seed =
@@ -175,9 +166,7 @@ int RenderDla(const RenderOptions& options) {
 
     std::vector<std::string> written = SaveOutputs(options, host, recorder);
     if (!options.coordsFile.empty()) {
-        std::string coords;
-        for (const LatticePoint& p : stuck)
-            coords += std::to_string(p.x) + ' ' + std::to_string(p.y) + '\n';
+        const std::string coords = CoordsText(stuck);
         WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
     }
     if (!options.coordsCsvFile.empty()) {

@@ -41,6 +41,15 @@ export async function loadCore(events) {
     const part = (index) => module.UTF8ToString(direct("kelvane_growth_error_part", index));
     return { option: part(0), text: part(1), expected: part(2) };
   };
+  // Words handed with their arguments (a fit window's refusal, the dimension line); null for none.
+  const handedWords = (address) => {
+    if (!address) return null;
+    const text = module.UTF8ToString(address);
+    const args = [];
+    const count = direct("kelvane_words_argument_count");
+    for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_words_argument", i)));
+    return { text, args };
+  };
   return {
     setField: (field, text) => withText(text, (address) => direct("kelvane_set_field", field, address)),
     setOptions: (lowerLeft, plain) => direct("kelvane_set_options", lowerLeft ? 1 : 0, plain ? 1 : 0),
@@ -65,6 +74,28 @@ export async function loadCore(events) {
       for (let i = 0; i < count; ++i) args.push(module.UTF8ToString(direct("kelvane_measure_argument", i)));
       return { text, args };
     },
+    // The next DLA run's fit window from the two fields' texts (empty for the default): null, or
+    // the refusal as English words and their arguments.
+    setFitWindow: (from, to) =>
+      withText(from, (fromAddress) =>
+        withText(to, (address) => handedWords(direct("kelvane_set_fit_window", fromAddress, address)))),
+    // The last DLA run's dimension line as English words and their arguments.
+    dimensionWords: () => handedWords(direct("kelvane_dimension_words")),
+    // The plots' texts in the page's language (a map of English to its translation; empty for
+    // English).
+    setPageTexts: (texts) => {
+      direct("kelvane_clear_page_texts");
+      for (const [english, translated] of texts) {
+        withText(english, (englishAddress) =>
+          withText(translated, (address) => direct("kelvane_add_page_text", englishAddress, address)));
+      }
+    },
+    particlesStuck: () => direct("kelvane_particles_stuck"),
+    pointDelay: () => direct("kelvane_point_delay"),
+    // The DLA run's plots as they stand, kelvane-render dla --plot's SVG document.
+    plotsSvg: () => module.UTF8ToString(direct("kelvane_plots_svg")),
+    // Its particles as --coords (csv false) or --coords-csv writes them.
+    coordsFile: (csv) => module.UTF8ToString(direct("kelvane_coords_file", csv ? 1 : 0)),
     // Whether a typed character (a code point) passes the field's filter.
     keyPasses: (countField, codePoint) =>
       direct("kelvane_key_passes", countField ? 1 : 0, codePoint) !== 0,

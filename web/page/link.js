@@ -1,12 +1,14 @@
 // The page's address: its fragment sets up a lesson, and follows the fields so that copying the
 // address shares the set-up.
-//   #dla&model=dla|eden&stick=…&contact=4|8&shape=point|line&seed=…&seeds=…&particles=…&edge=…&steps=…
-//       &xgain=…&ygain=…&speed=…&plain&lang=en&run
+//   #dla&model=dla|eden&stick=…&contact=4|8&shape=point|line&seed=…&seeds=…&particles=…&edge=…
+//       &steps=…&xgain=…&ygain=…&speed=…&fitfrom=…&fitto=…&plain&lang=en&run
 //   #xy&origin=centre|lower-left&xgain=…&ygain=…&speed=…&plain&lang=en
-// The Lab's options (model … shape) are written only where they are not at their default.
+// The Lab's options (model … shape) and the fit window's ends are written only where they are
+// not at their default.
 import { labKeys } from "./lab.js";
 
-const dlaKeys = [...labKeys, "seed", "seeds", "particles", "edge", "steps", "xgain", "ygain", "speed"];
+const dlaKeys = [...labKeys, "seed", "seeds", "particles", "edge", "steps", "xgain", "ygain",
+                 "speed", "fitfrom", "fitto"];
 const xyKeys = ["origin", "xgain", "ygain", "speed"];
 
 // A word of the address as it was meant, or as it stands where it is no valid escape (a lone

@@ -6,6 +6,7 @@ import { makeLab } from "./lab.js";
 import { Field, SaveFormat, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
 import { makeEnsemble } from "./ensemble.js";
+import { makePlots } from "./plots.js";
 
 const $ = (selector) => document.querySelector(selector);
 const canvas = $("canvas");
@@ -91,6 +92,7 @@ const ensemble = makeEnsemble({
     $("#save").disabled = !enabled || saving || !pictureShown;
   },
 });
+const plots = makePlots(core, $, failed);
 
 function showWords() {
   applyTexts();
@@ -108,6 +110,7 @@ function showWords() {
     `${textIn("en", "WebPage|Language")} / ${textIn("zh", "WebPage|Language")}`);
   ensemble.showWords();
   $("#measure").textContent = shown.measure?.text ? tr("WebPage|" + shown.measure.text, ...shown.measure.args) : "";
+  plots.showWords();
   $("#about-text").textContent = aboutLines().join("\n");
   $("#about-web").href = tr("kelvane::gui::AboutBox|https://example.org/kelvane/");
   const mail = tr("kelvane::gui::AboutBox|kelvane@example.com");
@@ -233,7 +236,7 @@ function writeAddress() {
     seed: lastSeed ?? linkSeed ?? undefined, seeds: $("#seeds").value,
     particles: $("#particles").value, edge: $("#edge").value, steps: $("#steps").value,
     xgain: $("#xgain").value, ygain: $("#ygain").value, speed: $("#speed").value,
-    origin: originValue(), ...lab.linkValues(),
+    origin: originValue(), ...lab.linkValues(), ...plots.linkValues(),
   };
   const hash = writeLink({ task, values, plain: $("#plain").checked, lang: language });
   if (location.hash === hash) return;
@@ -278,7 +281,7 @@ async function growCluster() {
   showWords();
   sendFields();
   // Options the core refuses grow nothing; the link's seed waits for the run that grows.
-  const refused = lab.send(core);
+  const refused = lab.send(core) ?? plots.send();
   if (refused) {
     showAlert(refused);
     followInAddress();
@@ -287,8 +290,10 @@ async function growCluster() {
   }
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
+  plots.start(seed);
   await run(() => core.runDla(seed), (error) => {
     shown.measure = error || runFailure ? null : core.measureWords();
+    plots.finish(!error && !runFailure);
   });
 }
 
@@ -308,6 +313,7 @@ async function plotData() {
     return;
   }
   sendFields();
+  plots.clear();
   await run(() => core.runXY(), () => {});
 }
 
@@ -423,6 +429,7 @@ fileInput.addEventListener("change", () => takeFile().then((taken) => { if (take
 dataText.addEventListener("input", () => { dataFrom = "text"; });
 $("#plot").addEventListener("click", plotData);
 $("#demo").addEventListener("click", growCluster);
+for (const field of plots.fitFields) field.addEventListener("input", () => followInAddress());
 for (const button of document.querySelectorAll("button.stop")) button.addEventListener("click", () => core.stop());
 $("#save").addEventListener("click", download);
 $("#save-cancel").addEventListener("click", () => { animationCancelled = true; });
@@ -461,6 +468,7 @@ if (link.values.origin === "lower-left" || link.values.origin === "centre") {
 }
 $("#plain").checked = link.plain;
 lab.takeLink(link.values);
+plots.takeLink(link.values);
 if ("seed" in link.values && /^\d+$/.test(link.values.seed)) linkSeed = Number(link.values.seed) >>> 0;
 sendFields();
 showWords();

@@ -792,6 +792,191 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.saved(f"kelvane.{suffix}"),
                                  (folder / f"r.{suffix}").read_bytes())
 
+    # --- the measures' plots, the dimension line, the fit window and the data files ---
+
+    def plots_shown(self):
+        """The plots as the page shows them: the SVG's title and each plot's, the panel shown,
+        and how many times the plots were drawn."""
+        return self.driver.execute_script("""
+            const svg = document.querySelector('#plots-figure svg');
+            return { shown: !document.querySelector('#plots').hidden,
+                     title: svg?.querySelector(':scope > title')?.textContent ?? null,
+                     plots: svg ? [...svg.querySelectorAll(':scope > g > title')].map((t) => t.textContent) : [],
+                     updates: Number(document.body.dataset.plotUpdates ?? 0) };""")
+
+    def save_plots_file(self, button, name):
+        if not self.engine.saves_downloads:
+            self.driver.execute_script(OFFERED_DOWNLOADS)
+        self.element(button).click()
+        return self.saved(name)
+
+    def test_the_plots_follow_the_cluster_and_end_as_the_renderers(self):
+        # A paced run (10 ms a particle): the plots are drawn while it grows, each time of more
+        # particles, and after it they are kelvane-render dla --plot's document byte for byte,
+        # with the dimension line of --fits under them and the measure line as it was.
+        self.open("#dla&seed=3&particles=300&speed=10&run&lang=en")
+        seen = []
+        while len(seen) < 3:
+            WebDriverWait(self.driver, HUNG).until(
+                lambda d: self.plots_shown()["updates"] > (seen[-1]["updates"] if seen else 0))
+            shown = self.plots_shown()
+            if self.runs_ended():
+                break
+            seen.append(shown)
+        self.assertEqual(self.runs_ended(), 0, "the run ended before its plots were drawn thrice")
+        counts = [int(re.search(r"of (\d+) particles", each["title"]).group(1)) for each in seen]
+        self.assertEqual(counts, sorted(set(counts)), "an update without more particles")
+        self.assertLess(counts[-1], 300)
+        self.wait_for_runs(1)
+        folder = Path(self.folder.name)
+        stdout = render(folder, "dla", "--seed", "3", "--particles", "300", "--plot", "p.svg",
+                        "--fits")
+        final = self.plots_shown()
+        self.assertTrue(final["shown"])
+        self.assertEqual(final["title"], "The measures of a cluster of 300 particles")
+        self.assertEqual(final["plots"], ["Mass within a radius", "Growth of the radius of gyration",
+                                          "Box counting"])
+        self.assertEqual(self.element("#measure").text, stdout.splitlines()[-2])
+        self.assertEqual(self.element("#dimensions").text, stdout.splitlines()[-1])
+        self.assertEqual(self.save_plots_file("#save-plots", "kelvane-dla-seed-3-plots.svg"),
+                         (folder / "p.svg").read_bytes())
+        # An XY run after it takes the cluster's plots away.
+        path = self.data_file("after.txt", "1 2\n")
+        self.element("#data-file").send_keys(str(path))
+        self.wait_for_runs(2)
+        self.assertFalse(self.plots_shown()["shown"])
+
+    def test_the_chinese_plots_are_translated_and_switch_with_the_language(self):
+        self.open("#dla&seed=4&particles=400&speed=1000&run")
+        self.wait_for_runs(1)
+        translated = dict((message.findtext("source"), message.findtext("translation"))
+                          for message in ET.parse(TRANSLATIONS).getroot().iter("message"))
+        shown = self.plots_shown()
+        self.assertEqual(shown["title"], translated["The measures of a cluster of %1 particles"]
+                         .replace("%1", "400"))
+        self.assertEqual(shown["plots"], [translated["Mass within a radius"],
+                                          translated["Growth of the radius of gyration"],
+                                          translated["Box counting"]])
+        self.assertNotEqual(self.element("#dimensions").text, "")
+        self.assertNotIn("fractal dimension", self.element("#dimensions").text)
+        chinese = self.save_plots_file("#save-plots", "kelvane-dla-seed-4-plots.svg")
+        self.assertIn(translated["Box counting"].encode(), chinese)
+        # Switched to English, the same cluster's plots are the renderer's.
+        self.element("#languages button[data-lang=en]").click()
+        self.assertEqual(self.plots_shown()["plots"][2], "Box counting")
+        folder = Path(self.folder.name)
+        render(folder, "dla", "--seed", "4", "--particles", "400", "--plot", "p4.svg")
+        self.assertEqual(self.save_plots_file("#save-plots", "kelvane-dla-seed-4-plots.svg"),
+                         (folder / "p4.svg").read_bytes())
+
+    def test_a_translation_with_markup_stays_text_in_the_plots(self):
+        # The page inserts the core's SVG as markup: a translation holding "<" and "&" (here the
+        # box-counting plot's title) must come out as those characters, making no element.
+        poisoned = Path(self.folder.name) / "poisoned.html"
+        text = PAGE.read_text(encoding="utf-8")
+        entry = '"WebPage|Box counting": "盒计数"'
+        self.assertEqual(text.count(entry), 1)
+        markup = '<b id=\\"injected\\">盒</b> &amp; <script>window.injected = 1;<\\/script>'
+        poisoned.write_text(text.replace(entry, f'"WebPage|Box counting": "{markup}"'),
+                            encoding="utf-8")
+        self.driver.get("about:blank")
+        self.driver.get(poisoned.as_uri() + "#dla&seed=4&particles=400&speed=1000&run")
+        self.wait_for_runs(1)
+        self.assertEqual(self.plots_shown()["plots"][2],
+                         '<b id="injected">盒</b> &amp; <script>window.injected = 1;</script>')
+        self.assertEqual(self.driver.execute_script(
+            "return [document.querySelector('#injected'), document.querySelector('#plots script'),"
+            " window.injected ?? null]"), [None, None, None])
+
+    def test_the_particles_download_as_the_renderers_coords_files(self):
+        cases = [  # the link's Lab, the renderer's options
+            ("", []),
+            ("&model=eden", ["--model", "eden"]),
+            ("&shape=line&contact=8&stick=0.5", ["--seed-shape", "line", "--contact", "8",
+                                                  "--stick", "0.5"]),
+        ]
+        folder = Path(self.folder.name)
+        for link, options in cases:
+            with self.subTest(link=link):
+                self.open(f"#dla&seed=11&particles=700&speed=1000{link}&run")
+                self.wait_for_runs(1)
+                render(folder, "dla", "--seed", "11", "--particles", "700", *options,
+                       "--coords", "c.txt", "--coords-csv", "c.csv", "-o", "c.png")
+                self.assertEqual(self.save_plots_file("#save-csv", "kelvane-dla-seed-11.csv"),
+                                 (folder / "c.csv").read_bytes())
+                self.assertEqual(self.save_plots_file("#save-xy", "kelvane-dla-seed-11.txt"),
+                                 (folder / "c.txt").read_bytes())
+
+    def test_the_fit_window_is_read_and_refused_as_the_renderer_does(self):
+        # A refused window: the renderer's words (each end named by its field), in the page's
+        # language; nothing grows, and the run grows once the field is right. A good window's
+        # plots and dimension line are the renderer's with the same window.
+        cases = [  # language, the link's words, the renderer's options, alert, the fix
+            ("en", "&fitfrom=0.5", ["--fit-from", "0.5"],
+             "invalid value for Fit from: '0.5' (a number of lattice units, 1 or more)",
+             {"#fit-from": "1.5"}),
+            ("zh", "&fitto=x", ["--fit-to", "x"],
+             "拟合终点的值无效：'x'（须为格点单位的数，不小于 1）", {"#fit-to": ""}),
+            ("en", "&fitfrom=5&fitto=3", ["--fit-from", "5", "--fit-to", "3"],
+             "Fit to must be more than Fit from: '3' is not more than '5'", {"#fit-to": "30"}),
+            ("en", "&fitto=2", ["--fit-to", "2"],
+             "Fit to must be more than Fit from: '2' is not more than '2' (Fit from's default)",
+             {"#fit-to": "2.5"}),
+            ("zh", "&fitto=2", ["--fit-to", "2"],
+             "拟合终点必须大于拟合起点：'2' 不大于 '2'（拟合起点的默认值）", {"#fit-from": "1"}),
+            ("en", "&fitfrom=3&shape=line", ["--fit-from", "3", "--seed-shape", "line"],
+             "Fit from does not apply to the line seed, which has no mass-radius fit",
+             {"#fit-from": ""}),
+        ]
+        names = {"Fit from": "--fit-from", "Fit to": "--fit-to"}
+        folder = Path(self.folder.name)
+        for lang, link, options, alert, fix in cases:
+            with self.subTest(lang=lang, link=link):
+                self.open(f"#dla&seed=2&particles=600&speed=1000{link}"
+                          + ("&lang=en" if lang == "en" else ""))
+                if lang == "en":
+                    renderers = alert
+                    for label, option in names.items():
+                        renderers = renderers.replace(label, option)
+                    self.assertIn(renderers, refusal(folder, "dla", *options, "-o", "r.png"))
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertEqual(self.alerts(), [alert])
+                self.assertEqual(self.element("#seed").text, "")
+                self.assertFalse(self.plots_shown()["shown"])
+                for selector, text in fix.items():
+                    self.set_text(selector, text)
+                self.element("#demo").click()
+                self.wait_for_runs(2)
+                self.assertEqual(self.alerts(), [])
+                window = []
+                for selector, option in (("#fit-from", "--fit-from"), ("#fit-to", "--fit-to")):
+                    value = self.element(selector).get_attribute("value")
+                    if value:
+                        window += [option, value]
+                lab = [word for word in options if word in ("--seed-shape", "line")]
+                stdout = render(folder, "dla", "--seed", "2", "--particles", "600", *window, *lab,
+                                "--plot", "w.svg", "--fits")
+                self.element("#languages button[data-lang=en]").click()
+                self.assertEqual(self.element("#measure").text, stdout.splitlines()[-2])
+                self.assertEqual(self.element("#dimensions").text, stdout.splitlines()[-1])
+                self.assertEqual(self.save_plots_file("#save-plots", "kelvane-dla-seed-2-plots.svg"),
+                                 (folder / "w.svg").read_bytes())
+
+    def test_the_link_carries_the_fit_window_only_away_from_its_default(self):
+        self.open("#dla&fitfrom=3&fitto=12.5")
+        self.assertEqual([self.element(s).get_attribute("value") for s in ("#fit-from", "#fit-to")],
+                         ["3", "12.5"])
+        self.assertIn("&fitfrom=3&fitto=12.5", self.fragment())
+        self.set_text("#fit-from", "")
+        self.assertNotIn("fitfrom", self.fragment())
+        self.assertIn("fitto=12.5", self.fragment())
+        self.set_text("#fit-to", "")
+        self.set_text("#edge", "150")
+        self.assertEqual(re.findall(r"fit\w*", self.fragment()), [])
+        self.set_text("#fit-to", "7")
+        self.assertIn("fitto=7", self.fragment())
+
     def audit(self):
         """axe-core's violations on the page as it stands: each rule with the elements it names."""
         if not self.driver.execute_script("return typeof window.axe === 'object'"):
@@ -837,6 +1022,24 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(len(self.alerts()), 1)
                 self.assertFalse(self.lab_shown()["stickEnabled"])
                 self.assertEqual(self.audit(), [])
+            with self.subTest(state="plots", lang=lang):
+                # The measures' plots under the cluster, under their heading, the figure taken by
+                # the keyboard's focus and named by the heading, and each plot's SVG named by its
+                # own title and description.
+                self.open("#dla&seed=3&particles=300&speed=1000&run" + lang)
+                self.wait_for_runs(1)
+                self.assertTrue(self.plots_shown()["shown"])
+                self.assertEqual(self.audit(), [])
+                self.assertEqual(self.driver.execute_script("""
+                    const figure = document.querySelector('#plots-figure');
+                    figure.focus();
+                    return [document.activeElement.id, figure.tabIndex, document.getElementById(
+                        figure.getAttribute('aria-labelledby')).textContent];"""),
+                    ["plots-figure", 0, self.element("#plots-heading").text])
+                self.assertEqual(self.driver.execute_script(
+                    "return [...document.querySelectorAll('#plots-figure svg > g')].filter((g) =>"
+                    " !g.querySelector(':scope > title')?.textContent ||"
+                    " !g.querySelector(':scope > desc')?.textContent).length"), 0)
 
     def test_nothing_leaves_the_file(self):
         self.only_where(self.engine.requested_urls)  # what came before

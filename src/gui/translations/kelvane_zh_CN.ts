@@ -492,6 +492,58 @@
         <translation>范围须递增：A-B 且 A &lt;= B</translation>
     </message>
     <message>
+        <source>Fit from</source>
+        <translation>拟合起点</translation>
+    </message>
+    <message>
+        <source>Fit to</source>
+        <translation>拟合终点</translation>
+    </message>
+    <message>
+        <source>The measures&apos; plots</source>
+        <translation>测量结果图</translation>
+    </message>
+    <message>
+        <source>Save the plots (SVG)</source>
+        <translation>保存图（SVG）</translation>
+    </message>
+    <message>
+        <source>Save the particles (CSV)</source>
+        <translation>保存粒子（CSV）</translation>
+    </message>
+    <message>
+        <source>Save the particles (XY)</source>
+        <translation>保存粒子（XY）</translation>
+    </message>
+    <message>
+        <source>invalid value for %1: &apos;%2&apos; (a number of lattice units, 1 or more)</source>
+        <translation>%1的值无效：&apos;%2&apos;（须为格点单位的数，不小于 1）</translation>
+    </message>
+    <message>
+        <source>%1 does not apply to the line seed, which has no mass-radius fit</source>
+        <translation>%1不适用于线状种子，线状种子没有质量-半径拟合</translation>
+    </message>
+    <message>
+        <source>%1 must be more than %2: &apos;%3&apos; is not more than &apos;%4&apos;</source>
+        <translation>%1必须大于%2：&apos;%3&apos; 不大于 &apos;%4&apos;</translation>
+    </message>
+    <message>
+        <source>%1 must be more than %2: &apos;%3&apos; is not more than &apos;%4&apos; (%2&apos;s default)</source>
+        <translation>%1必须大于%2：&apos;%3&apos; 不大于 &apos;%4&apos;（%2的默认值）</translation>
+    </message>
+    <message>
+        <source>Fit window</source>
+        <translation>拟合范围</translation>
+    </message>
+    <message>
+        <source>from</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>到</translation>
+    </message>
+    <message>
         <source>at most 1000000 clusters</source>
         <translation>最多 1000000 个团簇</translation>
     </message>
