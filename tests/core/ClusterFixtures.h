@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ClusterReport.h"
+#include "ScriptedHost.h"
 #include "measure/ClusterMeasure.h"
+#include "runs/DlaRun.h"
 
 // Fixtures that several measure tests share: clusters whose dimension is known, and the check
 // that a measure line's words can be translated.
@@ -19,6 +21,19 @@ inline std::vector<LatticePoint> Disc(int radius) {
         for (int y = -radius; y <= radius; ++y)
             if (x * x + y * y <= radius * radius && (x != 0 || y != 0)) points.push_back({x, y});
     return points;
+}
+
+// The demonstration's cluster of this seed and size, the lattice points in the order they stuck.
+inline std::vector<LatticePoint> Grown(std::uint32_t seed, const char* particles) {
+    ScriptedHost host;
+    host.seed = seed;
+    host.fields[Field::ParticleCount] = particles;
+    PlotVariables vars;
+    DlaRun run(host, vars);
+    std::vector<LatticePoint> stuck;
+    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
+    run.Run();
+    return stuck;
 }
 
 // The page words the line from these in its own language: each number has its place in the

@@ -14,6 +14,7 @@ namespace {
 
 using Points = std::vector<LatticePoint>;
 using testing::Disc;
+using testing::Grown;
 
 // A straight line of `half` points on either side of the seed, one lattice step (dx, dy) apart.
 Points Line(int half, int dx, int dy) {
@@ -105,18 +106,6 @@ TEST(ClusterMeasure, GivesNoDimensionForTooFewParticlesOrTooSmallAClusterButStil
     EXPECT_NEAR(MeasureCluster(fullBlock).radiusOfGyration, 1.15, 0.01);
 }
 
-Points Grown(std::uint32_t seed, const char* particles) {
-    testing::ScriptedHost host;
-    host.seed = seed;
-    host.fields[Field::ParticleCount] = particles;
-    PlotVariables vars;
-    DlaRun run(host, vars);
-    Points stuck;
-    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
-    run.Run();
-    return stuck;
-}
-
 // The dimension is the one the measure gave before it had a window or an error, to the last
 // bit (recorded with `kelvane-render dla --seed S --particles 5000 --coords` and that measure),
 // and the default window given in so many words gives it too.
@@ -199,15 +188,7 @@ TEST(ClusterMeasure, FitsTheWindowChosenWhileTheClusterReachesBeyondIt) {
 TEST(ClusterMeasure, FindsAGrownClusterBetweenALineAndAPlane) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        testing::ScriptedHost host;
-        host.seed = seed;
-        host.fields[Field::ParticleCount] = "5000";
-        PlotVariables vars;
-        DlaRun run(host, vars);
-        Points stuck;
-        run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
-        run.Run();
-        const ClusterMeasure m = MeasureCluster(stuck);
+        const ClusterMeasure m = MeasureCluster(Grown(seed, "5000"));
         ASSERT_TRUE(m.fractalDimension.has_value());
         EXPECT_GT(*m.fractalDimension, 1.6);
         EXPECT_LT(*m.fractalDimension, 1.9);

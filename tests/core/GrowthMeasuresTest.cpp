@@ -101,15 +101,7 @@ TEST(GrowthMeasures, LaysTheBoxesOnTheFloorOfALineSeed) {
 
 // A grown cluster's three dimensions lie between a line and a plane.
 TEST(GrowthMeasures, FindsAGrownClusterBetweenALineAndAPlaneByEveryFit) {
-    testing::ScriptedHost host;
-    host.seed = 1;
-    host.fields[Field::ParticleCount] = "5000";
-    PlotVariables vars;
-    DlaRun run(host, vars);
-    Points stuck;
-    run.OnParticleDrawn([&](std::int32_t x, std::int32_t y) { stuck.push_back({x, y}); });
-    run.Run();
-    const GrowthMeasures g = MeasureGrowth(GrowthRules{}, stuck, 200);
+    const GrowthMeasures g = MeasureGrowth(GrowthRules{}, testing::Grown(1, "5000"), 200);
     for (const auto& d : {g.massRadiusDimension, g.boxes.dimension, g.gyration.dimension}) {
         ASSERT_TRUE(d.has_value());
         EXPECT_GT(d->value, 1.4);

@@ -10,6 +10,8 @@ const svgNs = "http://www.w3.org/2000/svg";
 const frameMs = 12;  // a frame's share of work on the page's own thread, as a run's (BrowserHost)
 
 // A worker's script, after the core's own: it loads the core and grows the seeds it is posted.
+// The worker is made from this function's text alone, which cannot import core.js: so it
+// keeps its own copy of core.js's withText.
 function workerMain() {
   const events = { onPixels() {}, onRunControls() {}, onCaption() {}, onFieldText() {}, onSeed() {} };
   let module = null;
