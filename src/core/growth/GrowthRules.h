@@ -14,6 +14,14 @@ namespace kelvane {
 enum class ModelKind {
     Dla,   // random walkers stick where they touch the cluster
     Eden,  // each particle takes a perimeter site chosen uniformly at random (Eden's version A)
+    // Witten and Sander's DLA: walkers from far away on an unbounded lattice, for big clusters
+    WittenSander,
+};
+
+// How the Witten-Sander model's walkers cross empty space.
+enum class WalkKind {
+    Jumps,  // by exact first-passage jumps across squares with no occupied cell
+    Steps,  // a step at a time, the reference the jumps are checked against
 };
 
 enum class Contact {
@@ -56,6 +64,7 @@ struct GrowthRules {
     StickingChance stick;
     Contact contact = Contact::Four;
     SeedShape seedShape = SeedShape::Point;
+    WalkKind walk = WalkKind::Jumps;  // for the Witten-Sander model only
 
     bool IsDemonstration() const {
         return model == ModelKind::Dla && stick.IsCertain() && contact == Contact::Four &&
