@@ -773,6 +773,18 @@ class PageTest(unittest.TestCase):
             // The caption's words change with the run: its corner only.
             return { plot: place("canvas"), caption: place("#caption").slice(0, 2),
                      controls: place("#controls"), help: place("#help") };"""
+        covered = """
+            const covered = [];
+            for (const result of document.querySelectorAll("#plots, #ensemble")) {
+              result.scrollIntoView({ block: "start" });
+              const r = result.getBoundingClientRect();
+              const bottom = Math.min(r.bottom, document.documentElement.clientHeight) - 3;
+              for (const [x, y] of [[r.left + 3, r.top + 3], [r.right - 3, bottom]]) {
+                const hit = document.elementFromPoint(x, y);
+                if (hit === null || !result.contains(hit)) covered.push(`${result.id} at ${x}, ${y}`);
+              }
+            }
+            return covered;"""
         cases = [  # width, height, the page's language
             (1366, 768, "en"), (1366, 768, "zh"), (1920, 1080, "en"), (1280, 800, "en"),
             (1024, 768, "en"), (768, 1024, "en"), (390, 844, "en"), (390, 844, "zh"),
@@ -793,6 +805,14 @@ class PageTest(unittest.TestCase):
                 self.assertTrue(self.element("#ensemble").is_displayed())
                 self.assertEqual(self.alerts(), [])
                 self.assertEqual(self.driver.execute_script(places), before, "with the seeds")
+                # Below the plot, each result scrolled to shows from its top to the window's
+                # bottom or its own, under nothing, its controls can be scrolled to and clicked,
+                # and the page scrolls to them downwards only.
+                self.assertEqual(self.driver.execute_script(covered), [])
+                layout = self.driver.execute_script(LAYOUT)
+                self.assertEqual(layout["unreachable"], [])
+                self.assertLessEqual(layout["pageWidth"], layout["viewWidth"])
+                self.assertEqual(layout["hiddenCorners"], [])
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
         self.open("#dla&seed=5&particles=abc&edge=120&steps=900&xgain=3&ygain=4&speed=7&plain")
