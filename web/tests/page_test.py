@@ -718,6 +718,8 @@ class PageTest(unittest.TestCase):
             (1366, 768, False, False),
             (1366, 768, True, False),
             (1920, 1080, False, True),
+            (1180, 1080, False, True),  # the plot's column little wider than it
+            (1920, 800, False, True),  # and little taller
             (1024, 768, False, True),
             (768, 1024, False, False),
             (390, 844, False, False),
