@@ -19,8 +19,9 @@ LESSON = "#dla&seed=1&particles=20000&edge=200&steps=10000&xgain=1&ygain=1&speed
 def main():
     page, out = Path(sys.argv[1]).resolve(), Path(sys.argv[2])
     options = Options()
+    # With its scroll bar, which says that the measures' plots lie below the fold.
     for argument in ("--headless=new", "--no-sandbox", "--force-device-scale-factor=1",
-                     f"--window-size={WIDTH},{HEIGHT}", "--disable-gpu", "--hide-scrollbars"):
+                     f"--window-size={WIDTH},{HEIGHT}", "--disable-gpu"):
         options.add_argument(argument)
     driver = webdriver.Chrome(options=options)
     try:

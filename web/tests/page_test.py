@@ -708,8 +708,9 @@ class PageTest(unittest.TestCase):
     def test_layout_on_every_screen(self):
         # Laptops, a landscape and a portrait tablet, phones: every control can be scrolled to
         # and clicked, nothing scrolls sideways, no label breaks, the file input has its field's
-        # width, and the plot keeps its shape and shows whole in the window: 1:1 where it fits,
-        # else scaled with sharp pixels, never blurred. Beside the controls (a laptop) it fits
+        # width, and the plot keeps its shape and shows whole in the window: 1:1 with sharp
+        # pixels where it fits, else scaled smoothly, so that no one-pixel line drops out
+        # between the screen's pixels. Beside the controls (a laptop) it fits
         # below the header with its measure line, an alert up or not, and so do the controls,
         # without scrolling.
         self.addCleanup(self.engine.set_viewport, engines.WIDTH, engines.HEIGHT)
@@ -717,6 +718,8 @@ class PageTest(unittest.TestCase):
             (1366, 768, False, False),
             (1366, 768, True, False),
             (1920, 1080, False, True),
+            (1180, 1080, False, True),  # the plot's column little wider than it
+            (1920, 800, False, True),  # and little taller
             (1024, 768, False, True),
             (768, 1024, False, False),
             (390, 844, False, False),
@@ -743,9 +746,10 @@ class PageTest(unittest.TestCase):
                 self.assertAlmostEqual(shown[1], shown[0] * HEIGHT / WIDTH, delta=1)
                 if whole:
                     self.assertEqual(shown, (WIDTH, HEIGHT))
+                    self.assertEqual(layout["rendering"], "pixelated")
                 else:
                     self.assertLess(shown[0], WIDTH)
-                    self.assertEqual(layout["rendering"], "pixelated", f"shown at {shown}")
+                    self.assertEqual(layout["rendering"], "auto", f"shown at {shown}")
                 self.assertLessEqual(layout["boxWidth"], layout["viewWidth"])
                 self.assertLessEqual(layout["boxHeight"], layout["viewHeight"])
                 if width >= 1100:
@@ -753,6 +757,63 @@ class PageTest(unittest.TestCase):
                     self.assertLessEqual(layout["measureBottom"], layout["viewHeight"])
                     # Every control shows beside the plot, the DLA task's Lab too.
                     self.assertLessEqual(layout["controlsBottom"], layout["viewHeight"])
+                self.assertEqual(layout["hiddenCorners"], [])
+
+    def test_a_runs_results_take_no_room_from_the_plot(self):
+        # The measures' plots after a DLA run and the many seeds' results after theirs lie below
+        # the plot: on every screen the plot is shown as large as before the run, and it, the
+        # controls and the header's buttons stay where they were, the page scrolled to its top
+        # or not (a scroll bar that comes with the results would narrow the plot's column), and
+        # the caption too, in either language, with the run's seed beside it or none.
+        self.addCleanup(self.engine.set_viewport, engines.WIDTH, engines.HEIGHT)
+        places = """
+            window.scrollTo(0, 0);
+            const place = (selector) => {
+              const r = document.querySelector(selector).getBoundingClientRect();
+              return [r.left, r.top, r.width, r.height];
+            };
+            // The caption's words change with the run: its corner only.
+            return { plot: place("canvas"), caption: place("#caption").slice(0, 2),
+                     controls: place("#controls"), help: place("#help") };"""
+        covered = """
+            const covered = [];
+            for (const result of document.querySelectorAll("#plots, #ensemble")) {
+              result.scrollIntoView({ block: "start" });
+              const r = result.getBoundingClientRect();
+              const bottom = Math.min(r.bottom, document.documentElement.clientHeight) - 3;
+              for (const [x, y] of [[r.left + 3, r.top + 3], [r.right - 3, bottom]]) {
+                const hit = document.elementFromPoint(x, y);
+                if (hit === null || !result.contains(hit)) covered.push(`${result.id} at ${x}, ${y}`);
+              }
+            }
+            return covered;"""
+        cases = [  # width, height, the page's language
+            (1366, 768, "en"), (1366, 768, "zh"), (1920, 1080, "en"), (1280, 800, "en"),
+            (1024, 768, "en"), (768, 1024, "en"), (390, 844, "en"), (390, 844, "zh"),
+            (360, 640, "en"),
+        ]
+        for width, height, lang in cases:
+            with self.subTest(width=width, height=height, lang=lang):
+                self.engine.set_viewport(width, height)
+                self.open("#dla&seed=1&particles=300&speed=1000&seeds=1-3" +
+                          ("&lang=en" if lang == "en" else ""))
+                before = self.driver.execute_script(places)
+                self.element("#demo").click()
+                self.wait_for_runs(1)
+                self.assertTrue(self.plots_shown()["shown"])
+                self.assertEqual(self.driver.execute_script(places), before, "with the plots")
+                self.element("#ensemble-start").click()
+                WebDriverWait(self.driver, HUNG).until(lambda d: self.ensembles_ended() >= 1)
+                self.assertTrue(self.element("#ensemble").is_displayed())
+                self.assertEqual(self.alerts(), [])
+                self.assertEqual(self.driver.execute_script(places), before, "with the seeds")
+                # Below the plot, each result scrolled to shows from its top to the window's
+                # bottom or its own, under nothing, its controls can be scrolled to and clicked,
+                # and the page scrolls to them downwards only.
+                self.assertEqual(self.driver.execute_script(covered), [])
+                layout = self.driver.execute_script(LAYOUT)
+                self.assertEqual(layout["unreachable"], [])
+                self.assertLessEqual(layout["pageWidth"], layout["viewWidth"])
                 self.assertEqual(layout["hiddenCorners"], [])
 
     def test_a_link_fills_the_fields_and_starts_only_with_run(self):
