@@ -10,10 +10,11 @@ namespace kelvane {
 
 // The big-cluster model's lattice: the occupied cells and the cells in contact with them, as
 // bits in tiles of 64 x 64 cells allocated when a cell of theirs is first marked (a tile never
-// allocated reads as all free), and two summaries for the walk's jumps: each tile's 8 x 8
-// blocks that hold an occupied cell, and a byte a tile over the whole covered square, the
-// Chebyshev distance in tiles to the nearest tile that holds one (capped at 255). The covered
-// square |x|, |y| < Reach() doubles as the cluster needs.
+// allocated reads as all free), and two summaries for the walk's jumps: a byte a tile over the
+// whole covered square, the Chebyshev distance in tiles to the nearest tile that holds an
+// occupied cell (capped at 255), and, for the tiles within one of such a tile, a byte for each
+// of their 8 x 8 blocks, the distance in blocks to the nearest block that holds one (capped at
+// 8). The covered square |x|, |y| < Reach() doubles as the cluster needs.
 class SparseLattice {
   public:
     static constexpr int TileShift = 6;
@@ -58,6 +59,11 @@ class SparseLattice {
         std::uint64_t contact[TileCells];
         std::uint64_t blocks;  // bit 8 * (row of blocks) + column: the block holds an occupied cell
     };
+    static constexpr std::int32_t BlocksAcross = TileCells >> BlockShift;
+    static constexpr std::uint8_t BlockCap = BlocksAcross;
+    struct Near {
+        std::uint8_t blocks[BlocksAcross * BlocksAcross];  // capped distance in blocks
+    };
     static bool Bit(const std::uint64_t* rows, std::int32_t x, std::int32_t y) {
         return (rows[y & (TileCells - 1)] >> (x & (TileCells - 1))) & 1;
     }
@@ -75,15 +81,21 @@ class SparseLattice {
         return &chunks_[(slot - 1) >> ChunkShift][(slot - 1) & (ChunkTiles - 1)];
     }
     Tile& TileFor(std::int32_t x, std::int32_t y);
+    Near* NearOfSlot(std::uint32_t slot) const {
+        return &nearChunks_[(slot - 1) >> ChunkShift][(slot - 1) & (ChunkTiles - 1)];
+    }
+    // The block distances of the tile (tx, ty) of the covered square, made (all at the cap)
+    // if it had none.
+    void MakeNear(std::uint32_t tx, std::uint32_t ty);
+    // Distances in blocks from a block (of the covered square) that has just taken its first
+    // occupied cell.
+    void SpreadBlockDistance(std::uint32_t bx, std::uint32_t by);
     void MarkContact(std::int32_t x, std::int32_t y);
     // Distances in tiles from a tile that has just taken its first occupied cell.
     void SpreadDistance(std::int32_t tx, std::int32_t ty);
     // The largest k < SmallSquares (or SmallSquares) whose square about (x, y) is free, from
     // the cells.
     std::int32_t FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const;
-    // A lower bound from the 8 x 8 blocks of the 3 x 3 tiles round (x, y).
-    std::int32_t FreeHalfSizeOfBlocks(std::int32_t x, std::int32_t y) const;
-    std::uint64_t RowBits(std::int32_t x0, std::int32_t y) const;  // bits x0 .. x0 + 63 of row y
 
     static constexpr int ChunkShift = 10;
     static constexpr std::uint32_t ChunkTiles = 1u << ChunkShift;
@@ -95,6 +107,9 @@ class SparseLattice {
     std::vector<std::uint8_t> distance_;  // a tile's capped distance to an occupied tile
     std::vector<std::unique_ptr<Tile[]>> chunks_;
     std::int64_t tileCount_ = 0;
+    std::vector<std::uint32_t> nearSlots_;  // a tile's slot + 1 in nearChunks_, or 0
+    std::vector<std::unique_ptr<Near[]>> nearChunks_;
+    std::int64_t nearCount_ = 0;
     // Tiles that hold an occupied cell, in the order they took their first, for spreading the
     // distances again when the covered square grows.
     std::vector<std::int32_t> occupiedTiles_;  // pairs of tile coordinates about the origin
