@@ -10,11 +10,14 @@ namespace kelvane {
 
 // The big-cluster model's lattice: the occupied cells and the cells in contact with them, as
 // bits in tiles of 64 x 64 cells allocated when a cell of theirs is first marked (a tile never
-// allocated reads as all free), and two summaries for the walk's jumps: a byte a tile over the
-// whole covered square, the Chebyshev distance in tiles to the nearest tile that holds an
-// occupied cell (capped at 255), and, for the tiles within one of such a tile, a byte for each
-// of their 8 x 8 blocks, the distance in blocks to the nearest block that holds one (capped at
-// 8). The covered square |x|, |y| < Reach() doubles as the cluster needs.
+// allocated reads as all free), and summaries for the walk's jumps. Three are gaps between a
+// square and the nearest occupied cell (the least Chebyshev distance from the cell to a cell
+// of the square; 0 when the square holds one): for every tile of the covered square, capped at
+// 255, and for the 8 x 8 blocks of the tiles within one of an occupied tile, capped at 64. The
+// fourth reaches farther at a coarser grain: for every tile, the Chebyshev distance in tiles
+// to the nearest tile that holds an occupied cell, capped at 255. The caps keep the spreading
+// of a new cell's gaps within four tiles. The covered square |x|, |y| < Reach() doubles as
+// the cluster needs.
 class SparseLattice {
   public:
     static constexpr int TileShift = 6;
@@ -60,9 +63,11 @@ class SparseLattice {
         std::uint64_t blocks;  // bit 8 * (row of blocks) + column: the block holds an occupied cell
     };
     static constexpr std::int32_t BlocksAcross = TileCells >> BlockShift;
-    static constexpr std::uint8_t BlockCap = BlocksAcross;
+    static constexpr std::uint8_t TileGapCap = 255;
+    static constexpr std::uint8_t TileDistanceCap = 255;
+    static constexpr std::uint8_t BlockGapCap = TileCells;
     struct Near {
-        std::uint8_t blocks[BlocksAcross * BlocksAcross];  // capped distance in blocks
+        std::uint8_t blocks[BlocksAcross * BlocksAcross];  // each block's capped gap
     };
     static bool Bit(const std::uint64_t* rows, std::int32_t x, std::int32_t y) {
         return (rows[y & (TileCells - 1)] >> (x & (TileCells - 1))) & 1;
@@ -87,12 +92,12 @@ class SparseLattice {
     // The block distances of the tile (tx, ty) of the covered square, made (all at the cap)
     // if it had none.
     void MakeNear(std::uint32_t tx, std::uint32_t ty);
-    // Distances in blocks from a block (of the covered square) that has just taken its first
-    // occupied cell.
-    void SpreadBlockDistance(std::uint32_t bx, std::uint32_t by);
+    // Lowers the gaps to a newly occupied cell, (ux, uy) from the covered square's corner.
+    void SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy);
+    void SpreadTileGaps(std::uint32_t ux, std::uint32_t uy);
+    // Lowers the tile distances to a tile that has just taken its first occupied cell.
+    void SpreadTileDistance(std::uint32_t tx, std::uint32_t ty);
     void MarkContact(std::int32_t x, std::int32_t y);
-    // Distances in tiles from a tile that has just taken its first occupied cell.
-    void SpreadDistance(std::int32_t tx, std::int32_t ty);
     // The largest k < SmallSquares (or SmallSquares) whose square about (x, y) is free, from
     // the cells.
     std::int32_t FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const;
@@ -104,14 +109,15 @@ class SparseLattice {
     std::int32_t half_ = 0;
     std::uint32_t tilesAcross_ = 0;
     std::vector<std::uint32_t> slots_;    // a tile's slot + 1 in chunks_, or 0
-    std::vector<std::uint8_t> distance_;  // a tile's capped distance to an occupied tile
+    std::vector<std::uint8_t> gaps_;      // each tile's capped gap
+    std::vector<std::uint8_t> distance_;  // each tile's capped distance to an occupied tile
     std::vector<std::unique_ptr<Tile[]>> chunks_;
     std::int64_t tileCount_ = 0;
     std::vector<std::uint32_t> nearSlots_;  // a tile's slot + 1 in nearChunks_, or 0
     std::vector<std::unique_ptr<Near[]>> nearChunks_;
     std::int64_t nearCount_ = 0;
     // Tiles that hold an occupied cell, in the order they took their first, for spreading the
-    // distances again when the covered square grows.
+    // tile distances again when the covered square grows.
     std::vector<std::int32_t> occupiedTiles_;  // pairs of tile coordinates about the origin
 };
 
