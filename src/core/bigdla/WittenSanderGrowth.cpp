@@ -162,7 +162,9 @@ const WittenSanderCounts& WittenSanderGrowth::Counts() const { return state_->co
 double WittenSanderGrowth::MaxRadius() const { return state_->maxRadius; }
 
 std::uint64_t WittenSanderGrowth::HeldBytes() const {
-    return state_->lattice.HeldBytes() + state_->particles.capacity() * sizeof(LatticePoint);
+    const State& s = *state_;
+    return s.lattice.HeldBytes() + s.particles.capacity() * sizeof(LatticePoint) +
+           (s.tables ? s.tables->HeldBytes() : 0);
 }
 
 }  // namespace kelvane
