@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The step walk written out plainly from the rules, on a set of cells: launched on the circle
-// three cells beyond the farthest particle, returned from beyond twice that and 64, a direction
+// three cells beyond the farthest particle, returned from 64 cells beyond that, a direction
 // from the top two bits of an output, a contact decided by the top 15 bits of one more when
 // sticking is uncertain, a move onto an occupied cell refused. Any draw too many or too few
 // would set the generator's stream apart from the model's.
@@ -128,7 +128,7 @@ ReferenceRun ReferenceSteps(Contact contact, std::int32_t threshold, std::uint32
     const Cell moves[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (static_cast<int>(run.particles.size()) < n) {
         const double launch = farthest + 3;
-        const double far = 2 * launch + 64;
+        const double far = launch + 64;
         LatticePoint p = LaunchPoint(launch, random);
         ++run.counts.Launched;
         for (;;) {
