@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
+#include "Exception.h"
 #include "bigdla/CircleGeometry.h"
 #include "bigdla/ExitTables.h"
 #include "bigdla/SparseLattice.h"
@@ -80,19 +83,32 @@ struct WittenSanderGrowth::State {
         y = p.y;
         ++counts.Launched;
         walking = true;
+        mayTouch = false;  // the launch circle's cells have no contact
     }
 
-    // Walks the walker in flight for at most `work` moves; true when it stuck.
+    // Walks the walker in flight for at most `work` moves; true when it stuck. The contact
+    // where a move ended is decided before the next move, once the free square about the cell
+    // is known: a free half-size of 1 or more means no occupied neighbour, and the cell's
+    // contact bit (a read from memory that is often far) is not needed.
     bool Walk(std::int64_t& work) {
         // In locals, which stay in registers.
         std::int32_t wx = x, wy = y;
+        bool touch = mayTouch;
         std::int64_t left = work, jumped = 0, stepped = 0;
         bool stuck = false;
-        while (left > 0) {
-            --left;
+        for (;;) {
             double r2 = static_cast<double>(std::int64_t{wx} * wx + std::int64_t{wy} * wy);
             const std::int32_t k = jumps ? FreeHalfSize(wx, wy, r2) : 0;
-            bool mayTouch = true;
+            const bool near = k == 0 && r2 < contact2;
+            if (touch && near && lattice.HasContact(wx, wy) &&
+                (certain || static_cast<std::int32_t>(random.Next() >> 49) < threshold)) {
+                stuck = true;
+                break;
+            }
+            touch = false;  // decided, whatever a slice's end
+            if (left <= 0) break;
+            --left;
+            touch = true;
             if (k >= LeastJump) {
                 const int table = tables->TableFor(std::min(k, ExitTables::MaxHalfSize));
                 const ExitTables::Jump jump = tables->Draw(table, random.Next());
@@ -101,7 +117,7 @@ struct WittenSanderGrowth::State {
                 ++jumped;
                 // A square smaller than the free one lands two or more cells from every
                 // occupied cell.
-                mayTouch = tables->HalfSize(table) >= k;
+                touch = tables->HalfSize(table) >= k;
             } else {
                 const Step& step = Steps4[random.Next() >> 62];
                 ++stepped;
@@ -109,7 +125,7 @@ struct WittenSanderGrowth::State {
                 // refused move is a contact where it stands. At certain sticking it stuck on
                 // the contact before, and only cells next to the cluster have occupied
                 // neighbours.
-                if (certain || r2 >= contact2 || !lattice.IsOccupied(wx + step.dx, wy + step.dy)) {
+                if (certain || !near || !lattice.IsOccupied(wx + step.dx, wy + step.dy)) {
                     wx += step.dx;
                     wy += step.dy;
                 }
@@ -120,16 +136,12 @@ struct WittenSanderGrowth::State {
                 wx = p.x;
                 wy = p.y;
                 ++counts.Returns;
-                continue;
-            }
-            if (mayTouch && r2 < contact2 && lattice.HasContact(wx, wy) &&
-                (certain || static_cast<std::int32_t>(random.Next() >> 49) < threshold)) {
-                stuck = true;
-                break;
+                touch = false;  // the launch circle's cells have no contact
             }
         }
         x = wx;
         y = wy;
+        mayTouch = touch;
         work = left;
         counts.Jumps += jumped;
         counts.Steps += stepped;
@@ -154,6 +166,7 @@ struct WittenSanderGrowth::State {
     WittenSanderCounts counts;
     double maxRadius = 0, launchRadius = 0, far2 = 0, near2 = 0, contact2 = 0;
     bool walking = false;
+    bool mayTouch = false;  // the walker's last move may have ended at a contact
     std::int32_t x = 0, y = 0;
 };
 
@@ -165,6 +178,17 @@ WittenSanderGrowth::~WittenSanderGrowth() = default;
 bool WittenSanderGrowth::Grow(std::int64_t particles, std::int64_t work) {
     State& s = *state_;
     if (s.jumps && !s.tables) s.tables = &ExitTables::Shared();
+    // The whole list at once: a vector that doubles would hold up to three times the
+    // particles' 8 bytes while it moves, 2.4 GB at 10^8.
+    if (particles > static_cast<std::int64_t>(s.particles.capacity())) {
+        try {
+            s.particles.reserve(static_cast<std::size_t>(particles));
+        } catch (const std::bad_alloc&) {
+            throw Exception("Out of memory");
+        } catch (const std::length_error&) {
+            throw Exception("Out of memory");
+        }
+    }
     while (static_cast<std::int64_t>(s.particles.size()) < particles) {
         if (work <= 0) return false;
         if (!s.walking) s.Launch();
