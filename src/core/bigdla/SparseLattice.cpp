@@ -184,9 +184,10 @@ void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     SpreadRings(
         static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
         static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
-        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
+        [&](std::int32_t sx, std::int32_t sy) -> std::uint8_t& {
+            const auto cx = static_cast<std::uint32_t>(sx), cy = static_cast<std::uint32_t>(sy);
             const std::uint32_t slot =
-                nearSlots_[std::size_t(cy / BlocksAcross) * tilesAcross_ + cx / BlocksAcross];
+                nearSlots_[std::size_t{cy / BlocksAcross} * tilesAcross_ + cx / BlocksAcross];
             return NearOfSlot(slot)->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
         },
         [&](std::int32_t cx, std::int32_t cy) {
@@ -245,11 +246,16 @@ std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) 
     const auto uy = static_cast<std::uint32_t>(y - SmallSquares + half_);
     const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
     const std::uint32_t offset = ux & (TileCells - 1);
+    // The second column and row of tiles only where the 17 cells reach into them.
     const std::uint64_t* rows[2][2];
     static constexpr std::uint64_t Empty[TileCells] = {};
+    const std::uint32_t reach = 2 * SmallSquares;
+    const std::uint32_t across = offset + reach >= TileCells ? 2 : 1;
+    const std::uint32_t down = (uy & (TileCells - 1)) + reach >= TileCells ? 2 : 1;
     for (std::uint32_t j = 0; j < 2; ++j)
         for (std::uint32_t i = 0; i < 2; ++i) {
-            const std::uint32_t slot = slots_[std::size_t{ty + j} * tilesAcross_ + tx + i];
+            const std::uint32_t slot =
+                j < down && i < across ? slots_[std::size_t{ty + j} * tilesAcross_ + tx + i] : 0;
             rows[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
         }
     const auto row = [&](std::uint32_t cy) {

@@ -65,7 +65,7 @@ class SparseLattice {
     static constexpr std::int32_t BlocksAcross = TileCells >> BlockShift;
     static constexpr std::uint8_t TileGapCap = 255;
     static constexpr std::uint8_t TileDistanceCap = 255;
-    static constexpr std::uint8_t BlockGapCap = TileCells;
+    static constexpr std::uint8_t BlockGapCap = 32;
     struct Near {
         std::uint8_t blocks[BlocksAcross * BlocksAcross];  // each block's capped gap
     };
