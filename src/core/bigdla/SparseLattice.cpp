@@ -109,8 +109,17 @@ SparseLattice::Tile& SparseLattice::TileFor(std::int32_t x, std::int32_t y) {
     return *TileOfSlot(slot);
 }
 
-void SparseLattice::MarkContact(std::int32_t x, std::int32_t y) {
-    TileFor(x, y).contact[y & (TileCells - 1)] |= std::uint64_t{1} << (x & (TileCells - 1));
+std::uint32_t SparseLattice::ThreeBits(std::int32_t x, std::int32_t y) const {
+    std::uint32_t bits = 0;
+    for (std::int32_t i = 0; i < 3; ++i) bits |= std::uint32_t{IsOccupied(x - 1 + i, y)} << i;
+    return bits;
+}
+
+bool SparseLattice::HasContact(std::int32_t x, std::int32_t y) const {
+    const std::uint32_t above = ThreeBits(x, y + 1), row = ThreeBits(x, y),
+                        below = ThreeBits(x, y - 1);
+    const std::uint32_t across = contact_ == Contact::Eight ? 0b111 : 0b010;
+    return ((above | below) & across) || (row & 0b101);
 }
 
 void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
@@ -136,16 +145,6 @@ void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
     }
     SpreadTileGaps(ux, uy);
     SpreadBlockGaps(ux, uy);
-    MarkContact(x - 1, y);
-    MarkContact(x + 1, y);
-    MarkContact(x, y - 1);
-    MarkContact(x, y + 1);
-    if (contact_ == Contact::Eight) {
-        MarkContact(x - 1, y - 1);
-        MarkContact(x + 1, y - 1);
-        MarkContact(x - 1, y + 1);
-        MarkContact(x + 1, y + 1);
-    }
 }
 
 void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
