@@ -180,14 +180,19 @@ void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
 // cell's, which all have block gaps.
 void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     constexpr std::uint32_t BlockCells = 1u << BlockShift;
+    const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
+    Near* near[3][3];
+    for (std::uint32_t j = 0; j < 3; ++j)
+        for (std::uint32_t i = 0; i < 3; ++i)
+            near[j][i] =
+                NearOfSlot(nearSlots_[std::size_t{ty + j - 1} * tilesAcross_ + tx + i - 1]);
     SpreadRings(
         static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
         static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
         [&](std::int32_t sx, std::int32_t sy) -> std::uint8_t& {
             const auto cx = static_cast<std::uint32_t>(sx), cy = static_cast<std::uint32_t>(sy);
-            const std::uint32_t slot =
-                nearSlots_[std::size_t{cy / BlocksAcross} * tilesAcross_ + cx / BlocksAcross];
-            return NearOfSlot(slot)->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
+            return near[cy / BlocksAcross + 1 - ty][cx / BlocksAcross + 1 - tx]
+                ->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
         },
         [&](std::int32_t cx, std::int32_t cy) {
             const std::uint32_t g =
