@@ -13,9 +13,8 @@ namespace kelvane {
 inline std::int32_t FreeHalfSizeOutside(double r2, double maxRadius) {
     constexpr double InverseDiagonal = 0.70710678;
     const double r = std::sqrt(r2);
-    return r > maxRadius + 1
-               ? static_cast<std::int32_t>((r - maxRadius - 1e-6) * InverseDiagonal)
-               : 0;
+    return r > maxRadius + 1 ? static_cast<std::int32_t>((r - maxRadius - 1e-6) * InverseDiagonal)
+                             : 0;
 }
 
 }  // namespace kelvane

@@ -176,7 +176,7 @@ void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
         });
 }
 
-// So for blocks: from ring 9 on, above the cap, and the rings stay within the tiles next to the
+// So for blocks: from ring 5 on, above the cap, and the rings stay within the tiles next to the
 // cell's, which all have block gaps.
 void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     constexpr std::uint32_t BlockCells = 1u << BlockShift;
@@ -219,7 +219,8 @@ void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
 // An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset to
 // that side) or more from the walker, so the square about it of half-size g - 1 + its least
 // offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 + that
-// offset. Tiles at a gap above 64 have no block gaps: no tile next to them holds an occupied
+// offset. A tile at a gap above the blocks' cap learns nothing from its blocks (a block's gap
+// is at least its tile's), and one above 64 has none: no tile next to it holds an occupied
 // cell.
 std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x + half_);

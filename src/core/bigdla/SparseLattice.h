@@ -8,15 +8,16 @@
 
 namespace kelvane {
 
-// The big-cluster model's lattice: the occupied cells, as bits in tiles of 64 x 64 cells allocated
-// when a cell of theirs is first marked (a tile never allocated reads as all free), and summaries
-// for the walk's jumps. Three are gaps between a square and the nearest occupied cell (the least
-// Chebyshev distance from the cell to a cell of the square; 0 when the square holds one): for every
-// tile of the covered square, capped at 255, and for the 8 x 8 blocks of the tiles within one of an
-// occupied tile, capped at 64. The fourth reaches farther at a coarser grain: for every tile, the
-// Chebyshev distance in tiles to the nearest tile that holds an occupied cell, capped at 255. The
-// caps keep the spreading of a new cell's gaps within four tiles. The covered square |x|, |y| <
-// Reach() doubles as the cluster needs.
+// The big-cluster model's lattice: the occupied cells, as bits in tiles of 64 x 64 cells
+// allocated when a cell of theirs is first occupied (a tile never allocated reads as all free),
+// and summaries for the walk's jumps. Two are gaps between a square and the nearest occupied
+// cell (the least Chebyshev distance from the cell to a cell of the square; 0 when the square
+// holds one): for every tile of the covered square, capped at 255, and for the 8 x 8 blocks of
+// the tiles within one of an occupied tile, capped at 32. The caps keep the spreading of a new
+// cell's gaps within four tiles. The third reaches farther at a coarser grain: for every tile,
+// the Chebyshev distance in tiles to the nearest tile that holds an occupied cell, capped at
+// 255, spread only when a tile takes its first cell. The covered square |x|, |y| < Reach()
+// doubles as the cluster needs.
 class SparseLattice {
   public:
     static constexpr int TileShift = 6;
