@@ -8,6 +8,7 @@
 #include "Exception.h"
 #include "bigdla/CircleGeometry.h"
 #include "bigdla/ExitTables.h"
+#include "bigdla/OutsideCircle.h"
 #include "bigdla/SparseLattice.h"
 #include "bigdla/WideRandom.h"
 
@@ -31,9 +32,7 @@ constexpr double FarGap = 64;
 constexpr double NearBand = 96;
 // Jumps of half-size 1 are single steps in distribution; below 2 the walker steps.
 constexpr std::int32_t LeastJump = 2;
-// Just under 1 / sqrt(2), so that k x sqrt(2) < r - MaxRadius holds for the k it gives, and
-// just under sqrt(2), so that k + 1 x Diagonal bounds the distances where it gives k or less.
-constexpr double InverseDiagonal = 0.70710678;
+// Just under sqrt(2): FreeHalfSizeOutside gives k or less within maxRadius + (k + 1) Diagonal.
 constexpr double Diagonal = 1.4142;
 
 struct Step {
@@ -73,8 +72,7 @@ struct WittenSanderGrowth::State {
         const std::int32_t k = r2 > near2 ? 0 : lattice.FreeHalfSize(x, y);
         const double beyond = maxRadius + (k + 1) * Diagonal;
         if (r2 <= beyond * beyond) return k;
-        const double r = std::sqrt(r2);
-        return std::max(k, static_cast<std::int32_t>((r - maxRadius - 1e-6) * InverseDiagonal));
+        return std::max(k, FreeHalfSizeOutside(r2, maxRadius));
     }
 
     void Launch() {
