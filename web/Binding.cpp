@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -160,6 +161,11 @@ EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
 // "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
 // the refusal, whose parts kelvane_growth_error_part then gives.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_set_growth_option(const char* name, const char* text) {
+    // The page's run grows the walker models only; the renderer's other model is refused as a
+    // text no choice has, so that a link naming it runs nothing rather than another model.
+    if (std::string_view(name) == "model")
+        if (std::optional<GrowthOptionError> refused = CheckPageModel(text))
+            return Refused(std::move(refused));
     return Refused(SetGrowthOption(rules, name, text));
 }
 // The options set, taken together: null when they go together, else as above.

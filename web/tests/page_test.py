@@ -467,7 +467,8 @@ class PageTest(unittest.TestCase):
         # grows nothing, and the page goes on: once the control is set right, the link's seed
         # grows. A link's stick below 1 with the Eden model is refused too, until the model is
         # chosen on the page.
-        cases = [  # language, the link's words, stick typed, the renderer's options, alert, fix
+        cases = [  # language, the link's words, stick typed, the renderer's options (None: it
+                   # takes them), alert, fix
             ("en", "", "1.5", ["--stick", "1.5"],
              "invalid value for Sticking probability: '1.5' "
              "(a decimal number more than 0 and at most 1)", {"stick": "0.5"}),
@@ -488,6 +489,12 @@ class PageTest(unittest.TestCase):
              "invalid value for Seed shape: 'Line' (point or line)", {"seed-shape": "line"}),
             ("zh", "&model=walk", None, ["--model", "walk"],
              "模型的值无效：'walk'（dla 或 eden）", {"model": "dla"}),
+            # The renderer's big-cluster model, which the page does not grow: refused as a
+            # text no choice has, never grown as another model (the renderer takes it).
+            ("en", "&model=witten-sander", None, None,
+             "invalid value for Model: 'witten-sander' (dla or eden)", {"model": "dla"}),
+            ("zh", "&model=witten-sander", None, None,
+             "模型的值无效：'witten-sander'（dla 或 eden）", {"model": "eden"}),
             ("en", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
              "invalid value for Sticking probability: '0.25' "
              "(the eden model has no walkers: leave it at 1)", {"model": "eden"}),
@@ -502,7 +509,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(lang=lang, link=link, typed=typed):
                 self.open(f"#dla&seed=2&particles=300&speed=1000{link}"
                           + ("&lang=en" if lang == "en" else ""))
-                if lang == "en":
+                if lang == "en" and options is not None:
                     label = re.match(r"invalid value for (.+?): ", alert).group(1)
                     renderers = alert.replace(label, named[label], 1)
                     self.assertIn(renderers, refusal(self.folder.name, "dla", *options,

@@ -547,6 +547,18 @@
         <source>at most 1000000 clusters</source>
         <translation>最多 1000000 个团簇</translation>
     </message>
+    <message>
+        <source>dla, eden or witten-sander</source>
+        <translation>dla、eden 或 witten-sander</translation>
+    </message>
+    <message>
+        <source>jumps or steps</source>
+        <translation>jumps 或 steps</translation>
+    </message>
+    <message>
+        <source>--model witten-sander grows round a point: leave it at point</source>
+        <translation>--model witten-sander 围绕一个点生长：请保持为 point</translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
