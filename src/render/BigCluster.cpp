@@ -18,6 +18,8 @@ std::int64_t Moves(const WittenSanderCounts& counts) { return counts.Steps + cou
 
 bool GrowBigCluster(WittenSanderGrowth& growth, std::int64_t particles,
                     const std::atomic<bool>& stop, const BigClusterWatch& watch) {
+    // The frames and the walkers' moves grow the cluster to targets short of the whole.
+    growth.Reserve(particles);
     std::size_t nextFrame = 0;
     std::int64_t movesBefore = Moves(growth.Counts());
     for (;;) {

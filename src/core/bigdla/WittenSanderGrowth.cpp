@@ -173,20 +173,25 @@ WittenSanderGrowth::WittenSanderGrowth(const GrowthRules& rules, std::uint32_t s
 
 WittenSanderGrowth::~WittenSanderGrowth() = default;
 
+void WittenSanderGrowth::Reserve(std::int64_t particles) {
+    State& s = *state_;
+    if (particles <= static_cast<std::int64_t>(s.particles.capacity())) return;
+    try {
+        s.particles.reserve(static_cast<std::size_t>(particles));
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    } catch (const std::length_error&) {
+        throw Exception("Out of memory");
+    }
+}
+
 bool WittenSanderGrowth::Grow(std::int64_t particles, std::int64_t work) {
     State& s = *state_;
     if (s.jumps && !s.tables) s.tables = &ExitTables::Shared();
-    // The whole list at once: a vector that doubles would hold up to three times the
-    // particles' 8 bytes while it moves, 2.4 GB at 10^8.
-    if (particles > static_cast<std::int64_t>(s.particles.capacity())) {
-        try {
-            s.particles.reserve(static_cast<std::size_t>(particles));
-        } catch (const std::bad_alloc&) {
-            throw Exception("Out of memory");
-        } catch (const std::length_error&) {
-            throw Exception("Out of memory");
-        }
-    }
+    // A caller that grows a particle a call must not cost a copy of the list each: beyond what
+    // was reserved the list grows by half at a time.
+    const auto capacity = static_cast<std::int64_t>(s.particles.capacity());
+    if (particles > capacity) Reserve(std::max(particles, capacity + capacity / 2));
     while (static_cast<std::int64_t>(s.particles.size()) < particles) {
         if (work <= 0) return false;
         if (!s.walking) s.Launch();

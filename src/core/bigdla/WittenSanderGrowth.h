@@ -38,6 +38,10 @@ class WittenSanderGrowth {
     // whether `particles` are stuck. Throws Exception("Out of memory") when the lattice cannot
     // grow.
     bool Grow(std::int64_t particles, std::int64_t work);
+    // Holds room for this many particles at once. A run that knows its size reserves it first:
+    // a list that grows by copying holds up to two and a half times the particles' 8 bytes while
+    // it moves, 2 GB at 10^8. Throws Exception("Out of memory").
+    void Reserve(std::int64_t particles);
 
     // The particles stuck, in the order they stuck, without the seed at (0, 0).
     std::span<const LatticePoint> Particles() const;
