@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@ std::vector<LatticePoint> Grown(const GrowthRules& rules, std::uint32_t seed, st
     EXPECT_TRUE(growth.Grow(n, std::int64_t{1} << 62));
     const auto particles = growth.Particles();
     return {particles.begin(), particles.end()};
+}
+
+// The browser's C++ library has no std::ranges::equal.
+bool SameParticles(std::span<const LatticePoint> a, std::span<const LatticePoint> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 bool Touches(const std::set<Cell>& cells, Cell at, Contact contact) {
@@ -90,15 +96,15 @@ TEST_P(WittenSanderRules, SlicesGrowTheSameCluster) {
         std::int64_t calls = 0;
         while (!sliced.Grow(300, slice)) ++calls;
         EXPECT_GT(calls, 0);
-        ASSERT_TRUE(std::ranges::equal(sliced.Particles(), whole.Particles())) << slice;
+        ASSERT_TRUE(SameParticles(sliced.Particles(), whole.Particles())) << slice;
         EXPECT_EQ(sliced.Counts().Steps, whole.Counts().Steps);
         EXPECT_EQ(sliced.Counts().Jumps, whole.Counts().Jumps);
         EXPECT_EQ(sliced.Counts().Returns, whole.Counts().Returns);
         EXPECT_EQ(sliced.Counts().Launched, whole.Counts().Launched);
     }
     // A seed is a cluster; another seed another.
-    EXPECT_TRUE(std::ranges::equal(Grown(rules, 99, 300), whole.Particles()));
-    EXPECT_FALSE(std::ranges::equal(Grown(rules, 100, 300), whole.Particles()));
+    EXPECT_TRUE(SameParticles(Grown(rules, 99, 300), whole.Particles()));
+    EXPECT_FALSE(SameParticles(Grown(rules, 100, 300), whole.Particles()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +175,7 @@ TEST(WittenSander, StepsFollowThePlainRulesDrawForDraw) {
         const ReferenceRun reference =
             ReferenceSteps(c.contact, rules.stick.Threshold(), 4242, 120);
         SCOPED_TRACE(c.stick);
-        EXPECT_TRUE(std::ranges::equal(growth.Particles(), reference.particles));
+        EXPECT_TRUE(SameParticles(growth.Particles(), reference.particles));
         EXPECT_EQ(growth.Counts().Steps, reference.counts.Steps);
         EXPECT_EQ(growth.Counts().Returns, reference.counts.Returns);
         EXPECT_EQ(growth.Counts().Launched, reference.counts.Launched);
