@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,10 @@
 
 using namespace kelvane;
 
+namespace kelvane::web {
+std::span<const LatticePoint> BigRunParticles();  // WittenSanderBinding.cpp's
+}
+
 namespace {
 
 web::BrowserHost host;
@@ -41,6 +46,9 @@ std::vector<LatticePoint> stuck;        // in the order they stuck
 std::vector<std::int64_t> walkerSteps;  // of the walker that stuck each, for the CSV
 std::int32_t lastEdge = 0;
 bool lastRunWasDla = false;
+// The last DLA-task run was the Witten-Sander model's, whose particles its growth keeps
+// (WittenSanderBinding.cpp).
+bool lastRunWasBig = false;
 // Why the last option set or the rules checked were refused, as the renderer words it and in
 // its parts for the page to word in its language.
 GrowthOptionError growthError;
@@ -112,9 +120,13 @@ const char* Refused(std::optional<GrowthOptionError> error) {
     return growthErrorText.c_str();
 }
 
+std::span<const LatticePoint> LastParticles() {
+    return lastRunWasBig ? web::BigRunParticles() : std::span<const LatticePoint>(stuck);
+}
+
 // The last run's cluster measured as kelvane-render dla measures it, with the run's fit window.
 GrowthMeasures MeasureLastRun() {
-    return MeasureGrowth(lastRules, stuck, lastEdge, lastMeasureOptions);
+    return MeasureGrowth(lastRules, LastParticles(), lastEdge, lastMeasureOptions);
 }
 const GrowthMeasures& FinalMeasures() {
     if (!finalMeasures) finalMeasures = MeasureLastRun();
@@ -137,7 +149,21 @@ const char* HandWords(render::MeasureWords words) {
 // cluster's failure kept as a run's.
 namespace kelvane::web {
 const BrowserHost& PageHost() { return host; }
+BrowserHost& PageRunHost() { return host; }
 const GrowthRules& PageGrowthRules() { return rules; }
+// A DLA-task run of the options set starts: the last run's cluster and measures go, and the
+// options and the fit window are the new run's. A big run has no lattice edge.
+const GrowthRules& BeginGrowthRun(bool big) {
+    stuck.clear();
+    walkerSteps.clear();
+    finalMeasures.reset();
+    lastRunWasDla = true;
+    lastRunWasBig = big;
+    lastRules = rules;
+    lastMeasureOptions = measureOptions;
+    lastEdge = 0;
+    return lastRules;
+}
 int KeepFailure(const std::exception_ptr& thrown) {
     return Guarded([&thrown] { std::rethrow_exception(thrown); });
 }
@@ -183,12 +209,7 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_growth_error_part(int part) {
 // message, with nothing drawn.
 EMSCRIPTEN_KEEPALIVE int kelvane_run_dla(std::uint32_t seed) {
     host.SetSeed(seed);
-    stuck.clear();
-    walkerSteps.clear();
-    finalMeasures.reset();
-    lastRunWasDla = true;
-    lastRules = rules;
-    lastMeasureOptions = measureOptions;
+    web::BeginGrowthRun(false);
     return Guarded([] {
         if (const std::optional<GrowthOptionError> error = CheckGrowthRules(lastRules))
             throw Exception(GrowthOptionErrorText(*error));
@@ -294,7 +315,7 @@ EMSCRIPTEN_KEEPALIVE void kelvane_add_page_text(const char* english, const char*
 
 // The particles stuck so far in the DLA run, during it and after it.
 EMSCRIPTEN_KEEPALIVE double kelvane_particles_stuck() {
-    return lastRunWasDla ? static_cast<double>(stuck.size()) : 0;
+    return lastRunWasDla ? static_cast<double>(LastParticles().size()) : 0;
 }
 
 // The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay.
@@ -319,8 +340,15 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_plots_svg() {
 // --coords-csv. Empty after an XY run.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_coords_file(int csv) {
     dataFile.clear();
-    if (lastRunWasDla)
+    if (!lastRunWasDla) return dataFile.c_str();
+    if (lastRunWasBig) {
+        // The jump walk has no steps a walker that a CSV could count alike for both walks.
+        const std::span<const LatticePoint> particles = LastParticles();
+        dataFile = csv ? render::CoordsCsv(particles, std::vector<std::int64_t>(particles.size()))
+                       : render::CoordsText(particles);
+    } else {
         dataFile = csv ? render::CoordsCsv(stuck, walkerSteps) : render::CoordsText(stuck);
+    }
     return dataFile.c_str();
 }
 
