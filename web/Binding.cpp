@@ -183,7 +183,7 @@ EMSCRIPTEN_KEEPALIVE void kelvane_set_options(int lowerLeft, int plain) {
 EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
 
 // One growth option for the next DLA run, by the renderer's name without its dashes ("model",
-// "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
+// "walk", "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
 // the refusal, whose parts kelvane_growth_error_part then gives.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_set_growth_option(const char* name, const char* text) {
     return Refused(SetGrowthOption(rules, name, text));

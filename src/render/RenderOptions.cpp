@@ -72,7 +72,8 @@ are for one cluster):
                        exits with status 130
 The growth lab's variants (the defaults grow the demonstration's clusters):
   --model dla|eden     dla: random walkers stick where they touch the cluster; eden: each
-                       particle takes a site next to the cluster chosen uniformly at random (dla)
+                       particle takes a site next to the cluster chosen uniformly at random (dla);
+                       witten-sander: below
   --stick P            the chance, 0 < P <= 1, that a walker sticks when it touches the cluster;
                        one that does not walks on (1; dla only)
   --contact 4|8        touching means one of the 4 nearest cells, or of the 8 with the
@@ -80,6 +81,25 @@ The growth lab's variants (the defaults grow the demonstration's clusters):
   --seed-shape point|line
                        grow round a point at the centre, or up from the lattice's bottom row,
                        with periodic sides (point)
+Big clusters, 10^6 to 10^8 particles and more (--model witten-sander):
+  --model witten-sander
+                       Witten and Sander's DLA on an unbounded lattice round a point seed:
+                       each walker starts on a circle just outside the cluster and walks until
+                       it sticks (--stick and --contact apply); one that strays far is brought
+                       back to that circle as a free walker would come back. --particles up to
+                       2147483647, memory allowing; --edge, --steps, --xgain, --ygain and
+                       --seed-shape line do not apply. The picture is fitted to the cluster,
+                       each pixel the colour of the first particle that reached its cells, in
+                       seven bands of the particles by order of arrival, without centre lines;
+                       --animate makes 50 frames at even steps of the particles (--frame-every N:
+                       a frame every N particles). On a terminal a progress bar shows the
+                       particles, their rate and the time left. Ctrl-C stops the growth and
+                       writes the cluster so far, marked stopped, and exits with status 130.
+                       --coords-csv's steps are the stuck walker's moves: its single steps and
+                       its jumps, each jump one
+  --walk jumps|steps   how its walkers cross empty space: in one exact jump across each square
+                       that holds no part of the cluster, or a step at a time, slower, to check
+                       the jumps against (jumps)
 After its summary, dla prints the cluster's radius of gyration (root mean square distance of
 the particles from the seed, in lattice units) and its fractal dimension: the least-squares
 slope of ln N(r) against ln r, N(r) counting the seed and the particles within distance r of
@@ -96,8 +116,8 @@ hold a particle; and round a point by the growth of the radius of gyration, 1 / 
 ln R_g(N) against ln N sampled every 1 % of the particles (at most every 100) as the cluster
 grew, fitted from a tenth of the particles on. A fit with fewer than 3 points is not made.
 
-Exit status: 0 done, 1 the run or a file failed, 2 a bad command line, 130 an ensemble
-stopped by Ctrl-C.
+Exit status: 0 done, 1 the run or a file failed, 2 a bad command line, 130 an ensemble or a
+witten-sander cluster stopped by Ctrl-C.
 )usage";
 
 namespace {
@@ -147,6 +167,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
     std::string frameOptionGiven;  // --frame-every or --fps, which mean nothing without --animate
     std::string fromText, toText;  // --fit-from and --fit-to as given, for messages
     bool seedsGiven = false, jobsGiven = false;
+    // Options that only some models read, as given, so that one given to another model is
+    // refused rather than ignored.
+    std::vector<std::string> latticeOptions;  // --edge, --steps and the picture's gains
+    bool walkGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string& {
@@ -163,8 +187,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             options.output = value();
         } else if (arg == "--xgain") {
             options.xGain = ParseNumber<std::int32_t>(arg, value());
+            latticeOptions.push_back(arg);
         } else if (arg == "--ygain") {
             options.yGain = ParseNumber<std::int32_t>(arg, value());
+            latticeOptions.push_back(arg);
         } else if (arg == "--no-centre-lines") {
             options.noCentreLines = true;
         } else if (arg == "--size") {
@@ -211,12 +237,15 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
             onlyFor(!xy);
             options.edgeCells = ParseNumber<std::int32_t>(arg, value());
             if (options.edgeCells < 2) Fail("invalid value for --edge: must be 2 or more");
+            latticeOptions.push_back(arg);
         } else if (arg == "--steps") {
             onlyFor(!xy);
             options.maxSteps = ParseNumber<std::int32_t>(arg, value());
+            latticeOptions.push_back(arg);
         } else if (arg == "--stick" || arg == "--contact" || arg == "--seed-shape" ||
-                   arg == "--model") {
+                   arg == "--model" || arg == "--walk") {
             onlyFor(!xy);
+            walkGiven |= arg == "--walk";
             const std::string& text = value();
             if (auto error = SetGrowthOption(options.growth, arg.substr(2), text))
                 Fail(GrowthOptionErrorText(*error));
@@ -269,6 +298,19 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& args) {
         Fail("unexpected argument '" + positional[0] + "'");
     }
     if (auto error = CheckGrowthRules(options.growth)) Fail(GrowthOptionErrorText(*error));
+    const bool big = options.growth.model == ModelKind::WittenSander;
+    if (walkGiven && !big)
+        Fail("--walk is for --model witten-sander only: the " +
+             std::string(ModelText(options.growth.model)) + " model's walkers step every step");
+    if (big) {
+        // An unbounded lattice, walkers that walk until they stick and a picture fitted to the
+        // cluster: a lattice's size, a step limit and a scale would mean nothing.
+        if (!latticeOptions.empty())
+            Fail(latticeOptions.front() +
+                 " does not apply to --model witten-sander: its lattice is unbounded, its "
+                 "walkers walk until they stick and its picture is fitted to the cluster");
+        if (options.particles < 1) Fail("invalid value for --particles: must be 1 or more");
+    }
     if (const auto refused =
             CheckFitWindow(options.measure.massRadius, fromText, toText, options.growth.seedShape))
         Fail(WithArguments(refused->text, refused->arguments));

@@ -78,7 +78,13 @@ TEST(GrowthRules, NamesTheOptionTheTextAndWhatItTakes) {
         {"seed-shape", "Line", "invalid value for --seed-shape: 'Line' (point or line)"},
         {"model", "dla", ""},
         {"model", "eden", ""},
-        {"model", "", "invalid value for --model: '' (dla or eden)"},
+        {"model", "witten-sander", ""},
+        {"model", "", "invalid value for --model: '' (dla, eden or witten-sander)"},
+        {"model", "witten_sander",
+         "invalid value for --model: 'witten_sander' (dla, eden or witten-sander)"},
+        {"walk", "jumps", ""},
+        {"walk", "steps", ""},
+        {"walk", "Steps", "invalid value for --walk: 'Steps' (jumps or steps)"},
         {"stick", "0.00001",
          "invalid value for --stick: '0.00001' (at least 1/65536: a smaller chance rounds to "
          "never sticking)"},
@@ -102,6 +108,50 @@ TEST(GrowthRules, EdenTakesNoStickingProbability) {
               "invalid value for --stick: '0.5' (the eden model has no walkers: leave it at 1)");
     ASSERT_FALSE(SetGrowthOption(rules, "model", "dla"));
     EXPECT_FALSE(CheckGrowthRules(rules));
+}
+
+// Each kind's text is the one the option takes for it, so that a run's options written out (the
+// page's link, a message) read back as the same run.
+TEST(GrowthRules, TheTextsReadBackAsTheirKinds) {
+    for (const ModelKind kind : {ModelKind::Dla, ModelKind::Eden, ModelKind::WittenSander}) {
+        GrowthRules rules;
+        rules.model = kind == ModelKind::Dla ? ModelKind::Eden : ModelKind::Dla;
+        ASSERT_FALSE(SetGrowthOption(rules, "model", ModelText(kind))) << ModelText(kind);
+        EXPECT_EQ(rules.model, kind) << ModelText(kind);
+    }
+    for (const WalkKind walk : {WalkKind::Jumps, WalkKind::Steps}) {
+        GrowthRules rules;
+        rules.walk = walk == WalkKind::Jumps ? WalkKind::Steps : WalkKind::Jumps;
+        ASSERT_FALSE(SetGrowthOption(rules, "walk", WalkText(walk))) << WalkText(walk);
+        EXPECT_EQ(rules.walk, walk) << WalkText(walk);
+    }
+}
+
+// The Witten-Sander model grows round a point; its walk option and every other model's rules
+// are checked by who reads them.
+TEST(GrowthRules, WittenSanderGrowsRoundAPointOnly) {
+    struct Case {
+        const char* shape;
+        const char* stick;
+        const char* message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"point", "1", ""},
+        {"point", "0.25", ""},
+        {"line", "1",
+         "invalid value for --seed-shape: 'line' (--model witten-sander grows round a point: "
+         "leave it at point)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.stick);
+        GrowthRules rules;
+        ASSERT_FALSE(SetGrowthOption(rules, "model", "witten-sander"));
+        ASSERT_FALSE(SetGrowthOption(rules, "seed-shape", c.shape));
+        ASSERT_FALSE(SetGrowthOption(rules, "stick", c.stick));
+        const auto error = CheckGrowthRules(rules);
+        EXPECT_EQ(error ? GrowthOptionErrorText(*error) : "", c.message);
+        EXPECT_FALSE(rules.IsDemonstration());
+    }
 }
 
 TEST(GrowthRules, OnlyTheDefaultsAreTheDemonstration) {

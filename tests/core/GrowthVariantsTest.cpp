@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "Exception.h"
 #include "ScriptedHost.h"
 #include "growth/DlaWalk.h"
+#include "growth/GrowthModel.h"
 #include "growth/GrowthRules.h"
 #include "growth/Lattice.h"
 #include "measure/ClusterMeasure.h"
@@ -309,6 +311,17 @@ TEST(GrowthVariants, ALineFullToTheTopEndsTheRunEarly) {
         << "a particle stuck in the row below the top";
     EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](auto p) { return p.second == -4; }))
         << "the top row stays empty";
+}
+
+// The Witten-Sander model has its own growth; no walker model may grow in its place.
+TEST(GrowthVariants, NoWalkerModelStandsInForWittenSander) {
+    GrowthRules rules;
+    rules.model = ModelKind::WittenSander;
+    RandomSource random;
+    GrowthCounts counts;
+    EXPECT_THROW(MakeGrowthModel(rules, 50, 1000, random, counts), Exception);
+    rules.model = ModelKind::Dla;
+    EXPECT_NE(MakeGrowthModel(rules, 50, 1000, random, counts), nullptr);
 }
 
 TEST(GrowthVariants, ACellDiagonalToTheClusterTouchesItOnlyWithEightContact) {

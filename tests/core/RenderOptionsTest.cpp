@@ -66,6 +66,27 @@ TEST(RenderOptions, TakesTheGrowthVariantsTogetherWithTheOtherOptions) {
         ModelKind::Eden);
 }
 
+// The big-cluster model with the options that apply to it, and --particles far past the
+// demonstration's sizes.
+TEST(RenderOptions, TakesTheBigClusterModel) {
+    const RenderOptions big = ParseRenderOptions(
+        {"dla", "--model", "witten-sander", "--particles", "100000000", "--stick", "0.5",
+         "--contact", "8", "--seed-shape", "point", "--no-centre-lines", "-o", "o.png"});
+    EXPECT_EQ(big.growth.model, ModelKind::WittenSander);
+    EXPECT_EQ(big.growth.walk, WalkKind::Jumps);
+    EXPECT_EQ(big.particles, 100000000);
+    EXPECT_EQ(big.growth.stick.Threshold(), 16384);
+    EXPECT_EQ(big.growth.contact, Contact::Eight);
+    EXPECT_EQ(ParseRenderOptions({"dla", "--model", "witten-sander", "--walk", "steps",
+                                  "--particles", "2147483647", "-o", "o.png"})
+                  .growth.walk,
+              WalkKind::Steps);
+    const RenderOptions seeds = ParseRenderOptions(
+        {"dla", "--walk", "jumps", "--model", "witten-sander", "--seeds", "1-4", "--jobs", "2"});
+    EXPECT_EQ(seeds.growth.model, ModelKind::WittenSander);
+    EXPECT_EQ(seeds.seeds.size(), 4u);
+}
+
 // The mass-radius window's ends, each alone or both, in any decimal form; none by default.
 TEST(RenderOptions, TakesTheMassRadiusWindow) {
     EXPECT_EQ(ParseRenderOptions({"dla", "-o", "o.png"}).measure.massRadius, MassRadiusWindow{});
@@ -167,7 +188,41 @@ TEST(RenderOptions, RefusesABadCommandLineWithOneLine) {
         {{"dla", "--contact", "6", "-o", "o.png"}, "invalid value for --contact: '6' (4 or 8)"},
         {{"dla", "--seed-shape", "ring", "-o", "o.png"},
          "invalid value for --seed-shape: 'ring' (point or line)"},
-        {{"dla", "--model", "x", "-o", "o.png"}, "invalid value for --model: 'x' (dla or eden)"},
+        {{"dla", "--model", "x", "-o", "o.png"},
+         "invalid value for --model: 'x' (dla, eden or witten-sander)"},
+        {{"dla", "--model", "witten-sander", "--walk", "leaps", "-o", "o.png"},
+         "invalid value for --walk: 'leaps' (jumps or steps)"},
+        {{"dla", "--walk", "steps", "-o", "o.png"},
+         "--walk is for --model witten-sander only: the dla model's walkers step every step"},
+        {{"dla", "--model", "eden", "--walk", "jumps", "-o", "o.png"},
+         "--walk is for --model witten-sander only: the eden model's walkers step every step"},
+        {{"dla", "--model", "witten-sander", "--model", "dla", "--walk", "jumps", "-o", "o.png"},
+         "--walk is for --model witten-sander only: the dla model's walkers step every step"},
+        {{"xy", "f", "--walk", "steps", "-o", "o.png"}, "--walk does not apply to the xy command"},
+        {{"dla", "--model", "witten-sander", "--seed-shape", "line", "-o", "o.png"},
+         "invalid value for --seed-shape: 'line' (--model witten-sander grows round a point: "
+         "leave it at point)"},
+        {{"dla", "--seed-shape", "line", "--model", "witten-sander", "--seeds", "1-2"},
+         "invalid value for --seed-shape: 'line' (--model witten-sander grows round a point: "
+         "leave it at point)"},
+        {{"dla", "--model", "witten-sander", "--edge", "200", "-o", "o.png"},
+         "--edge does not apply to --model witten-sander: its lattice is unbounded, its walkers "
+         "walk until they stick and its picture is fitted to the cluster"},
+        {{"dla", "--steps", "10", "--model", "witten-sander", "--seeds", "1-2"},
+         "--steps does not apply to --model witten-sander: its lattice is unbounded, its walkers "
+         "walk until they stick and its picture is fitted to the cluster"},
+        {{"dla", "--model", "witten-sander", "--xgain", "2", "-o", "o.png"},
+         "--xgain does not apply to --model witten-sander: its lattice is unbounded, its walkers "
+         "walk until they stick and its picture is fitted to the cluster"},
+        {{"dla", "--ygain", "2", "--model", "witten-sander", "-o", "o.png"},
+         "--ygain does not apply to --model witten-sander: its lattice is unbounded, its walkers "
+         "walk until they stick and its picture is fitted to the cluster"},
+        {{"dla", "--model", "witten-sander", "--particles", "0", "-o", "o.png"},
+         "invalid value for --particles: must be 1 or more"},
+        {{"dla", "--model", "witten-sander", "--particles", "-5", "-o", "o.png"},
+         "invalid value for --particles: must be 1 or more"},
+        {{"dla", "--model", "witten-sander", "--particles", "2147483648", "-o", "o.png"},
+         "invalid value for --particles: '2147483648'"},
         {{"dla", "--stick", "0.5", "--model", "eden", "-o", "o.png"},
          "invalid value for --stick: '0.5' (the eden model has no walkers: leave it at 1)"},
         {{"xy", "f", "--model", "eden", "-o", "o.png"}, "--model does not apply to the xy command"},

@@ -487,7 +487,26 @@ class PageTest(unittest.TestCase):
             ("en", "&shape=Line", None, ["--seed-shape", "Line"],
              "invalid value for Seed shape: 'Line' (point or line)", {"seed-shape": "line"}),
             ("zh", "&model=walk", None, ["--model", "walk"],
-             "模型的值无效：'walk'（dla 或 eden）", {"model": "dla"}),
+             "模型的值无效：'walk'（dla、eden 或 witten-sander）", {"model": "dla"}),
+            ("en", "&model=walk", None, ["--model", "walk"],
+             "invalid value for Model: 'walk' (dla, eden or witten-sander)",
+             {"model": "witten-sander"}),
+            # The Witten-Sander model's walk, and its seed, which is a point only.
+            ("en", "&model=witten-sander&walk=hops", None,
+             ["--model", "witten-sander", "--walk", "hops"],
+             "invalid value for Walk: 'hops' (jumps or steps)", {"walk": "steps"}),
+            ("zh", "&model=witten-sander&walk=hops", None,
+             ["--model", "witten-sander", "--walk", "hops"],
+             "行走方式的值无效：'hops'（jumps 或 steps）", {"walk": "jumps"}),
+            ("en", "&model=witten-sander&shape=line", None,
+             ["--model", "witten-sander", "--seed-shape", "line"],
+             "invalid value for Seed shape: 'line' "
+             "(--model witten-sander grows round a point: leave it at point)",
+             {"seed-shape": "point"}),
+            ("zh", "&model=witten-sander&shape=line", None,
+             ["--model", "witten-sander", "--seed-shape", "line"],
+             "种子形状的值无效：'line'（--model witten-sander 围绕一个点生长：请保持为 point）",
+             {"model": "dla"}),
             ("en", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
              "invalid value for Sticking probability: '0.25' "
              "(the eden model has no walkers: leave it at 1)", {"model": "eden"}),
@@ -497,7 +516,7 @@ class PageTest(unittest.TestCase):
         ]
         # The renderer's name for the option each English label names.
         named = {"Sticking probability": "--stick", "Contact": "--contact",
-                 "Seed shape": "--seed-shape", "Model": "--model"}
+                 "Seed shape": "--seed-shape", "Model": "--model", "Walk": "--walk"}
         for lang, link, typed, options, alert, fix in cases:
             with self.subTest(lang=lang, link=link, typed=typed):
                 self.open(f"#dla&seed=2&particles=300&speed=1000{link}"

@@ -46,7 +46,8 @@ class GrowthModel {
 // The model the rules name, on a lattice of half-size edgeCells; a DLA walker walks at most
 // maxSteps steps. The model draws from `random` and counts into `counts`, which must outlive
 // it. Throws Exception("Out of memory") when the lattice could never fit, before anything is
-// taken.
+// taken, and an Exception for the Witten-Sander model, which is no GrowthModel (see
+// bigdla/WittenSanderGrowth.h).
 std::unique_ptr<GrowthModel> MakeGrowthModel(const GrowthRules& rules, std::int32_t edgeCells,
                                              std::int32_t maxSteps, RandomSource& random,
                                              GrowthCounts& counts);

@@ -89,8 +89,19 @@ std::optional<GrowthOptionError> SetGrowthOption(GrowthRules& rules, std::string
             rules.model = ModelKind::Dla;
         else if (text == "eden")
             rules.model = ModelKind::Eden;
+        else if (text == "witten-sander")
+            rules.model = ModelKind::WittenSander;
         else
-            return GrowthOptionError{"--model", given, KELVANE_PAGE_TEXT("WebPage", "dla or eden")};
+            return GrowthOptionError{"--model", given,
+                                     KELVANE_PAGE_TEXT("WebPage", "dla, eden or witten-sander")};
+    } else if (option == "walk") {
+        if (text == "jumps")
+            rules.walk = WalkKind::Jumps;
+        else if (text == "steps")
+            rules.walk = WalkKind::Steps;
+        else
+            return GrowthOptionError{"--walk", given,
+                                     KELVANE_PAGE_TEXT("WebPage", "jumps or steps")};
     } else {
         return GrowthOptionError{"--" + std::string(option), given, "no such option"};
     }
@@ -102,11 +113,27 @@ std::optional<GrowthOptionError> CheckGrowthRules(const GrowthRules& rules) {
         return GrowthOptionError{
             "--stick", rules.stick.Text(),
             KELVANE_PAGE_TEXT("WebPage", "the eden model has no walkers: leave it at 1")};
+    if (rules.model == ModelKind::WittenSander && rules.seedShape == SeedShape::Line)
+        return GrowthOptionError{
+            "--seed-shape", SeedShapeText(rules.seedShape),
+            KELVANE_PAGE_TEXT("WebPage",
+                              "--model witten-sander grows round a point: leave it at point")};
     return std::nullopt;
 }
 
 const char* ContactText(Contact contact) { return contact == Contact::Eight ? "8" : "4"; }
 const char* SeedShapeText(SeedShape shape) { return shape == SeedShape::Line ? "line" : "point"; }
-const char* ModelText(ModelKind model) { return model == ModelKind::Eden ? "eden" : "dla"; }
+const char* ModelText(ModelKind model) {
+    switch (model) {
+        case ModelKind::Eden:
+            return "eden";
+        case ModelKind::WittenSander:
+            return "witten-sander";
+        case ModelKind::Dla:
+            break;
+    }
+    return "dla";
+}
+const char* WalkText(WalkKind walk) { return walk == WalkKind::Steps ? "steps" : "jumps"; }
 
 }  // namespace kelvane

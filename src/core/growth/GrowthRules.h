@@ -83,7 +83,7 @@ struct GrowthOptionError {
 // "invalid value for --stick: 'abc' (a decimal number more than 0 and at most 1)"
 std::string GrowthOptionErrorText(const GrowthOptionError& error);
 
-// Sets one option from its text: option is "stick", "contact", "seed-shape" or "model" (any
+// Sets one option from its text: option is "stick", "contact", "seed-shape", "model" or "walk" (any
 // other name is a fault of the caller). The sticking probability is decimal text ("0.25",
 // ".5", "1"): more than 0, at most 1, and at least 1/65536, below which round(P x 32768) would
 // be 0 and no walker could ever stick.
@@ -91,12 +91,14 @@ std::optional<GrowthOptionError> SetGrowthOption(GrowthRules& rules, std::string
                                                  std::string_view text);
 
 // The options that do not go together, checked once all are set: a sticking probability
-// means nothing to the Eden model, which has no walkers.
+// means nothing to the Eden model, which has no walkers, and the Witten-Sander model grows
+// round a point only.
 std::optional<GrowthOptionError> CheckGrowthRules(const GrowthRules& rules);
 
 // The texts the options take, as the command line and the page's link spell them.
 const char* ContactText(Contact contact);    // "4", "8"
 const char* SeedShapeText(SeedShape shape);  // "point", "line"
-const char* ModelText(ModelKind model);      // "dla", "eden"
+const char* ModelText(ModelKind model);      // "dla", "eden", "witten-sander"
+const char* WalkText(WalkKind walk);         // "jumps", "steps"
 
 }  // namespace kelvane

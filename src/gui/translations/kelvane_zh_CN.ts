@@ -248,10 +248,6 @@
         <translation>point 或 line</translation>
     </message>
     <message>
-        <source>dla or eden</source>
-        <translation>dla 或 eden</translation>
-    </message>
-    <message>
         <source>the eden model has no walkers: leave it at 1</source>
         <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
@@ -566,6 +562,18 @@
     <message>
         <source>The Witten-Sander model grows on an unbounded lattice: no edge, no steps limit</source>
         <translation>Witten-Sander 模型在无界的格子上生长：没有边分割，也不限步长</translation>
+    </message>
+    <message>
+        <source>dla, eden or witten-sander</source>
+        <translation>dla、eden 或 witten-sander</translation>
+    </message>
+    <message>
+        <source>jumps or steps</source>
+        <translation>jumps 或 steps</translation>
+    </message>
+    <message>
+        <source>--model witten-sander grows round a point: leave it at point</source>
+        <translation>--model witten-sander 围绕一个点生长：请保持为 point</translation>
     </message>
 </context>
 <context>
