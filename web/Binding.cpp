@@ -318,8 +318,11 @@ EMSCRIPTEN_KEEPALIVE double kelvane_particles_stuck() {
     return lastRunWasDla ? static_cast<double>(LastParticles().size()) : 0;
 }
 
-// The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay.
-EMSCRIPTEN_KEEPALIVE int kelvane_point_delay() { return variables.PointDelayMs; }
+// The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay,
+// as a Witten-Sander run always grows.
+EMSCRIPTEN_KEEPALIVE int kelvane_point_delay() {
+    return lastRunWasDla && lastRunWasBig ? 0 : variables.PointDelayMs;
+}
 
 // kelvane-render dla --plot's SVG document of the DLA run's cluster as it stands, called during
 // the run as well as after it, worded in the page's language; empty after an XY run.
