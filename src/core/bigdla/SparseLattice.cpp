@@ -1,0 +1,278 @@
+#include "bigdla/SparseLattice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+
+#include "Exception.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr std::int32_t FirstHalf = 8 * SparseLattice::TileCells;
+
+std::int32_t EdgeOffset(std::uint32_t offset, std::uint32_t size) {
+    return static_cast<std::int32_t>(std::min(offset, size - 1 - offset));
+}
+
+// The gap along one axis between the cell v and the cells lo .. lo + size - 1.
+std::uint32_t AxisGap(std::uint32_t v, std::uint32_t lo, std::uint32_t size) {
+    return v < lo ? lo - v : v >= lo + size ? v - (lo + size - 1) : 0;
+}
+
+// Lowers a map of square gaps to one new cell, ring by ring about the cell's square. The gap
+// to a square one ring farther out is the gap to its neighbour towards the cell plus the
+// squares' size, and a map of gaps rises by at most that size a square; so once a whole ring
+// from the first on keeps its values, every ring beyond does too, and the spreading stops.
+// at(sx, sy) gives the gap of a square, gap(sx, sy) the new cell's, for squares on the map.
+template <typename At, typename Gap>
+void SpreadRings(std::int32_t sx, std::int32_t sy, std::int32_t across, std::int32_t rings, At at,
+                 Gap gap) {
+    bool changed = false;
+    const auto lower = [&](std::int32_t cx, std::int32_t cy) {
+        auto& d = at(cx, cy);
+        const auto g = gap(cx, cy);
+        if (d > g) {
+            d = static_cast<std::remove_reference_t<decltype(d)>>(g);
+            changed = true;
+        }
+    };
+    lower(sx, sy);
+    for (std::int32_t ring = 1; ring <= rings; ++ring) {
+        changed = false;
+        const std::int32_t y0 = std::max(sy - ring, 0), y1 = std::min(sy + ring, across - 1);
+        const std::int32_t x0 = std::max(sx - ring, 0), x1 = std::min(sx + ring, across - 1);
+        if (sy - ring >= 0)
+            for (std::int32_t cx = x0; cx <= x1; ++cx) lower(cx, sy - ring);
+        if (sy + ring < across)
+            for (std::int32_t cx = x0; cx <= x1; ++cx) lower(cx, sy + ring);
+        for (std::int32_t cy = std::max(sy - ring + 1, 0); cy <= std::min(sy + ring - 1, y1);
+             ++cy) {
+            if (sx - ring >= 0) lower(sx - ring, cy);
+            if (sx + ring < across) lower(sx + ring, cy);
+        }
+        (void)y0;
+        if (!changed) break;
+    }
+}
+
+}  // namespace
+
+SparseLattice::SparseLattice(Contact contact) : contact_(contact) { Cover(0); }
+
+SparseLattice::~SparseLattice() = default;
+
+void SparseLattice::Cover(std::int32_t radius) {
+    std::int32_t half = std::max(half_, FirstHalf);
+    while (half < radius + ReachMargin()) half *= 2;
+    if (half == half_) return;
+    try {
+        const std::uint32_t across = 2 * static_cast<std::uint32_t>(half) >> TileShift;
+        const std::uint32_t shift = static_cast<std::uint32_t>(half - half_) >> TileShift;
+        // Every occupied cell lies ReachMargin() or more inside the old square: the tiles
+        // outside it are all at the gaps' cap.
+        const auto grown = [&](auto& old, auto outside) {
+            std::remove_reference_t<decltype(old)> map(std::size_t{across} * across, outside);
+            for (std::uint32_t ty = 0; ty < tilesAcross_; ++ty)
+                std::copy_n(&old[std::size_t{ty} * tilesAcross_], tilesAcross_,
+                            &map[std::size_t{ty + shift} * across + shift]);
+            old.swap(map);
+        };
+        grown(slots_, 0u);
+        grown(nearSlots_, 0u);
+        grown(gaps_, TileGapCap);
+        distance_.assign(std::size_t{across} * across, TileDistanceCap);
+        half_ = half;
+        tilesAcross_ = across;
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    }
+    const std::int32_t centre = half_ >> TileShift;
+    for (std::size_t i = 0; i < occupiedTiles_.size(); i += 2)
+        SpreadTileDistance(static_cast<std::uint32_t>(occupiedTiles_[i] + centre),
+                           static_cast<std::uint32_t>(occupiedTiles_[i + 1] + centre));
+}
+
+SparseLattice::Tile& SparseLattice::TileFor(std::int32_t x, std::int32_t y) {
+    std::uint32_t& slot = slots_[TileIndex(x, y)];
+    if (slot == 0) {
+        try {
+            if (static_cast<std::uint64_t>(tileCount_) == chunks_.size() * ChunkTiles)
+                chunks_.emplace_back(new Tile[ChunkTiles]());
+        } catch (const std::bad_alloc&) {
+            throw Exception("Out of memory");
+        }
+        slot = static_cast<std::uint32_t>(++tileCount_);
+    }
+    return *TileOfSlot(slot);
+}
+
+void SparseLattice::MarkContact(std::int32_t x, std::int32_t y) {
+    TileFor(x, y).contact[y & (TileCells - 1)] |= std::uint64_t{1} << (x & (TileCells - 1));
+}
+
+void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
+    Tile& tile = TileFor(x, y);
+    tile.occupied[y & (TileCells - 1)] |= std::uint64_t{1} << (x & (TileCells - 1));
+    const bool first = tile.blocks == 0;
+    const int block = (((y & (TileCells - 1)) >> BlockShift) << BlockShift) +
+                      ((x & (TileCells - 1)) >> BlockShift);
+    tile.blocks |= std::uint64_t{1} << block;
+    const auto ux = static_cast<std::uint32_t>(x + half_);
+    const auto uy = static_cast<std::uint32_t>(y + half_);
+    if (first) {
+        const auto tx = static_cast<std::int32_t>(ux >> TileShift);
+        const auto ty = static_cast<std::int32_t>(uy >> TileShift);
+        const std::int32_t centre = half_ >> TileShift;
+        occupiedTiles_.push_back(tx - centre);
+        occupiedTiles_.push_back(ty - centre);
+        SpreadTileDistance(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty));
+        // Every tile within one of an occupied tile has block distances; one that had none
+        // until now had no occupied block within the cap, and starts at the cap.
+        for (std::int32_t j = -1; j <= 1; ++j)
+            for (std::int32_t i = -1; i <= 1; ++i) MakeNear(tx + i, ty + j);
+    }
+    SpreadTileGaps(ux, uy);
+    SpreadBlockGaps(ux, uy);
+    MarkContact(x - 1, y);
+    MarkContact(x + 1, y);
+    MarkContact(x, y - 1);
+    MarkContact(x, y + 1);
+    if (contact_ == Contact::Eight) {
+        MarkContact(x - 1, y - 1);
+        MarkContact(x + 1, y - 1);
+        MarkContact(x - 1, y + 1);
+        MarkContact(x + 1, y + 1);
+    }
+}
+
+void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
+    const auto sx = static_cast<std::int32_t>(tx), sy = static_cast<std::int32_t>(ty);
+    SpreadRings(
+        sx, sy, static_cast<std::int32_t>(tilesAcross_), TileDistanceCap,
+        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
+            return distance_[std::size_t(cy) * tilesAcross_ + cx];
+        },
+        [&](std::int32_t cx, std::int32_t cy) {
+            return std::min<std::int32_t>(std::max(std::abs(cx - sx), std::abs(cy - sy)),
+                                          TileDistanceCap);
+        });
+}
+
+// A tile r rings out is at a gap of 64 (r - 1) + 1 or more: from ring 5 on, above the cap.
+void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
+    SpreadRings(
+        static_cast<std::int32_t>(ux >> TileShift), static_cast<std::int32_t>(uy >> TileShift),
+        static_cast<std::int32_t>(tilesAcross_), (TileGapCap - 2) / TileCells + 1,
+        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
+            return gaps_[std::size_t(cy) * tilesAcross_ + cx];
+        },
+        [&](std::int32_t cx, std::int32_t cy) {
+            const std::uint32_t g =
+                std::max(AxisGap(ux, static_cast<std::uint32_t>(cx) * TileCells, TileCells),
+                         AxisGap(uy, static_cast<std::uint32_t>(cy) * TileCells, TileCells));
+            return std::min<std::uint32_t>(g, TileGapCap);
+        });
+}
+
+// So for blocks: from ring 9 on, above the cap, and the rings stay within the tiles next to the
+// cell's, which all have block gaps.
+void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
+    constexpr std::uint32_t BlockCells = 1u << BlockShift;
+    SpreadRings(
+        static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
+        static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
+        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
+            const std::uint32_t slot =
+                nearSlots_[std::size_t(cy / BlocksAcross) * tilesAcross_ + cx / BlocksAcross];
+            return NearOfSlot(slot)->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
+        },
+        [&](std::int32_t cx, std::int32_t cy) {
+            const std::uint32_t g =
+                std::max(AxisGap(ux, static_cast<std::uint32_t>(cx) * BlockCells, BlockCells),
+                         AxisGap(uy, static_cast<std::uint32_t>(cy) * BlockCells, BlockCells));
+            return std::min<std::uint32_t>(g, BlockGapCap);
+        });
+}
+
+void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
+    std::uint32_t& slot = nearSlots_[std::size_t{ty} * tilesAcross_ + tx];
+    if (slot) return;
+    try {
+        if (static_cast<std::uint64_t>(nearCount_) == nearChunks_.size() * ChunkTiles)
+            nearChunks_.emplace_back(new Near[ChunkTiles]);
+    } catch (const std::bad_alloc&) {
+        throw Exception("Out of memory");
+    }
+    slot = static_cast<std::uint32_t>(++nearCount_);
+    std::fill(std::begin(NearOfSlot(slot)->blocks), std::end(NearOfSlot(slot)->blocks),
+              BlockGapCap);
+}
+
+// An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset to
+// that side) or more from the walker, so the square about it of half-size g - 1 + its least
+// offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 + that
+// offset. Tiles at a gap above 64 have no block gaps: no tile next to them holds an occupied
+// cell.
+std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
+    const auto ux = static_cast<std::uint32_t>(x + half_);
+    const auto uy = static_cast<std::uint32_t>(y + half_);
+    const std::size_t t = TileIndex(x, y);
+    const std::int32_t tileGap = gaps_[t];
+    const std::int32_t edge = std::min(EdgeOffset(ux & (TileCells - 1), TileCells),
+                                       EdgeOffset(uy & (TileCells - 1), TileCells));
+    std::int32_t k = tileGap >= 1 ? tileGap - 1 + edge : -1;
+    if (tileGap == TileGapCap) return std::max(k, TileCells * (distance_[t] - 1) + edge);
+    if (tileGap > BlockGapCap) return k;
+    const std::int32_t blockGap = NearOfSlot(nearSlots_[t])
+                                      ->blocks[((uy >> BlockShift) % BlocksAcross) * BlocksAcross +
+                                               (ux >> BlockShift) % BlocksAcross];
+    if (blockGap >= 1) {
+        constexpr std::int32_t BlockCells = 1 << BlockShift;
+        const std::int32_t blockEdge = std::min(EdgeOffset(ux & (BlockCells - 1), BlockCells),
+                                                EdgeOffset(uy & (BlockCells - 1), BlockCells));
+        k = std::max(k, blockGap - 1 + blockEdge);
+    }
+    if (k >= SmallSquares) return k;
+    return std::max(k, FreeHalfSizeOfCells(x, y));
+}
+
+// Rows y - 8 .. y + 8 from bit x - 8 on, from the (at most) 2 x 2 tiles they cross.
+std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const {
+    const auto ux = static_cast<std::uint32_t>(x - SmallSquares + half_);
+    const auto uy = static_cast<std::uint32_t>(y - SmallSquares + half_);
+    const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
+    const std::uint32_t offset = ux & (TileCells - 1);
+    const std::uint64_t* rows[2][2];
+    static constexpr std::uint64_t Empty[TileCells] = {};
+    for (std::uint32_t j = 0; j < 2; ++j)
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            const std::uint32_t slot = slots_[std::size_t{ty + j} * tilesAcross_ + tx + i];
+            rows[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
+        }
+    const auto row = [&](std::uint32_t cy) {
+        const std::uint32_t j = (cy >> TileShift) - ty, r = cy & (TileCells - 1);
+        const std::uint64_t low = rows[j][0][r];
+        return offset == 0 ? low : (low >> offset) | (rows[j][1][r] << (TileCells - offset));
+    };
+    const std::uint32_t cy = uy + SmallSquares;
+    std::uint64_t seen = 0;
+    for (std::uint32_t s = 0; s <= SmallSquares; ++s) {
+        seen |= row(cy - s) | row(cy + s);
+        if ((seen >> (SmallSquares - s)) & ((std::uint64_t{2} << (2 * s)) - 1))
+            return static_cast<std::int32_t>(s) - 1;
+    }
+    return SmallSquares;
+}
+
+std::uint64_t SparseLattice::HeldBytes() const {
+    return chunks_.size() * ChunkTiles * sizeof(Tile) + slots_.capacity() * sizeof(std::uint32_t) +
+           gaps_.capacity() + distance_.capacity() +
+           occupiedTiles_.capacity() * sizeof(std::int32_t) +
+           nearChunks_.size() * ChunkTiles * sizeof(Near) +
+           nearSlots_.capacity() * sizeof(std::uint32_t);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "growth/GrowthRules.h"
+
+namespace kelvane {
+
+// The big-cluster model's lattice: the occupied cells and the cells in contact with them, as
+// bits in tiles of 64 x 64 cells allocated when a cell of theirs is first marked (a tile never
+// allocated reads as all free), and summaries for the walk's jumps. Three are gaps between a
+// square and the nearest occupied cell (the least Chebyshev distance from the cell to a cell
+// of the square; 0 when the square holds one): for every tile of the covered square, capped at
+// 255, and for the 8 x 8 blocks of the tiles within one of an occupied tile, capped at 64. The
+// fourth reaches farther at a coarser grain: for every tile, the Chebyshev distance in tiles
+// to the nearest tile that holds an occupied cell, capped at 255. The caps keep the spreading
+// of a new cell's gaps within four tiles. The covered square |x|, |y| < Reach() doubles as
+// the cluster needs.
+class SparseLattice {
+  public:
+    static constexpr int TileShift = 6;
+    static constexpr std::int32_t TileCells = 1 << TileShift;
+    static constexpr int BlockShift = 3;  // the 8 x 8 blocks within a tile
+
+    explicit SparseLattice(Contact contact);
+    ~SparseLattice();
+
+    // The covered square's half-size: cells with |x|, |y| < Reach() may be read and occupied.
+    std::int32_t Reach() const { return half_; }
+    // Covers every cell within `radius` (Chebyshev) of the origin and a margin of
+    // ReachMargin() beyond it. Throws Exception("Out of memory") when it cannot.
+    void Cover(std::int32_t radius);
+    static constexpr std::int32_t ReachMargin() { return 4 * TileCells; }
+
+    bool IsOccupied(std::int32_t x, std::int32_t y) const {
+        const Tile* tile = TileAt(x, y);
+        return tile && Bit(tile->occupied, x, y);
+    }
+    // Whether the cell has an occupied neighbour (of four, or of eight with Contact::Eight).
+    bool HasContact(std::int32_t x, std::int32_t y) const {
+        const Tile* tile = TileAt(x, y);
+        return tile && Bit(tile->contact, x, y);
+    }
+    // Occupies a free cell with |x|, |y| < Reach() - 1.
+    void Occupy(std::int32_t x, std::int32_t y);
+
+    // A half-size k >= 0 such that no cell of the square |dx|, |dy| <= k about (x, y) is
+    // occupied, or -1 when (x, y) itself is. Exact up to SmallSquares (the largest such k when
+    // it is below SmallSquares), a lower bound above, from the summaries. For cells at least
+    // 2 * TileCells inside the covered square.
+    std::int32_t FreeHalfSize(std::int32_t x, std::int32_t y) const;
+    static constexpr std::int32_t SmallSquares = 8;
+
+    std::uint64_t HeldBytes() const;
+    std::int64_t Tiles() const { return tileCount_; }
+
+  private:
+    struct Tile {
+        std::uint64_t occupied[TileCells];  // row y & 63, bit x & 63
+        std::uint64_t contact[TileCells];
+        std::uint64_t blocks;  // bit 8 * (row of blocks) + column: the block holds an occupied cell
+    };
+    static constexpr std::int32_t BlocksAcross = TileCells >> BlockShift;
+    static constexpr std::uint8_t TileGapCap = 255;
+    static constexpr std::uint8_t TileDistanceCap = 255;
+    static constexpr std::uint8_t BlockGapCap = TileCells;
+    struct Near {
+        std::uint8_t blocks[BlocksAcross * BlocksAcross];  // each block's capped gap
+    };
+    static bool Bit(const std::uint64_t* rows, std::int32_t x, std::int32_t y) {
+        return (rows[y & (TileCells - 1)] >> (x & (TileCells - 1))) & 1;
+    }
+
+    std::size_t TileIndex(std::int32_t x, std::int32_t y) const {
+        const auto tx = static_cast<std::uint32_t>(x + half_) >> TileShift;
+        const auto ty = static_cast<std::uint32_t>(y + half_) >> TileShift;
+        return std::size_t{ty} * tilesAcross_ + tx;
+    }
+    const Tile* TileAt(std::int32_t x, std::int32_t y) const {
+        const std::uint32_t slot = slots_[TileIndex(x, y)];
+        return slot ? TileOfSlot(slot) : nullptr;
+    }
+    Tile* TileOfSlot(std::uint32_t slot) const {
+        return &chunks_[(slot - 1) >> ChunkShift][(slot - 1) & (ChunkTiles - 1)];
+    }
+    Tile& TileFor(std::int32_t x, std::int32_t y);
+    Near* NearOfSlot(std::uint32_t slot) const {
+        return &nearChunks_[(slot - 1) >> ChunkShift][(slot - 1) & (ChunkTiles - 1)];
+    }
+    // The block distances of the tile (tx, ty) of the covered square, made (all at the cap)
+    // if it had none.
+    void MakeNear(std::uint32_t tx, std::uint32_t ty);
+    // Lowers the gaps to a newly occupied cell, (ux, uy) from the covered square's corner.
+    void SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy);
+    void SpreadTileGaps(std::uint32_t ux, std::uint32_t uy);
+    // Lowers the tile distances to a tile that has just taken its first occupied cell.
+    void SpreadTileDistance(std::uint32_t tx, std::uint32_t ty);
+    void MarkContact(std::int32_t x, std::int32_t y);
+    // The largest k < SmallSquares (or SmallSquares) whose square about (x, y) is free, from
+    // the cells.
+    std::int32_t FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const;
+
+    static constexpr int ChunkShift = 10;
+    static constexpr std::uint32_t ChunkTiles = 1u << ChunkShift;
+
+    Contact contact_;
+    std::int32_t half_ = 0;
+    std::uint32_t tilesAcross_ = 0;
+    std::vector<std::uint32_t> slots_;    // a tile's slot + 1 in chunks_, or 0
+    std::vector<std::uint8_t> gaps_;      // each tile's capped gap
+    std::vector<std::uint8_t> distance_;  // each tile's capped distance to an occupied tile
+    std::vector<std::unique_ptr<Tile[]>> chunks_;
+    std::int64_t tileCount_ = 0;
+    std::vector<std::uint32_t> nearSlots_;  // a tile's slot + 1 in nearChunks_, or 0
+    std::vector<std::unique_ptr<Near[]>> nearChunks_;
+    std::int64_t nearCount_ = 0;
+    // Tiles that hold an occupied cell, in the order they took their first, for spreading the
+    // tile distances again when the covered square grows.
+    std::vector<std::int32_t> occupiedTiles_;  // pairs of tile coordinates about the origin
+};
+
+}  // namespace kelvane
