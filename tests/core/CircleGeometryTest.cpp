@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GoodnessOfFit.h"
+#include "WordHash.h"
 #include "bigdla/CircleGeometry.h"
 #include "bigdla/WideRandom.h"
 
@@ -89,6 +90,23 @@ TEST(CircleGeometry, LandsOnCellsAtTheRadius) {
             ASSERT_NEAR(std::hypot(back.x, back.y), radius, reach) << radius << " from " << r;
         }
     }
+}
+
+// The figure is what the Linux build computes; under node and Wine the same suite proves that
+// the launch and return points of a seed are the same cells on every platform.
+TEST(CircleGeometry, AreTheSameCellsOnEveryPlatform) {
+    WordHash hash;
+    WideRandom random(2026);
+    for (int i = 0; i < 20000; ++i) {
+        const double radius = 3.0 + 7919.0 * (i % 13) + 0.37 * i;
+        const LatticePoint launch = LaunchPoint(radius, random);
+        const LatticePoint back =
+            ReturnPoint(launch.x * 2.0 + 0.25, launch.y * 2.0 - 0.75, radius, random);
+        for (std::int32_t v : {launch.x, launch.y, back.x, back.y}) {
+            hash.Add(static_cast<std::uint32_t>(v));
+        }
+    }
+    EXPECT_EQ(hash.Value(), 0xc65b2565bf9a79c8u);
 }
 
 }  // namespace

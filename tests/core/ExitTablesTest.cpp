@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "GoodnessOfFit.h"
+#include "WordHash.h"
 #include "bigdla/ExitTables.h"
 #include "bigdla/WideRandom.h"
 
@@ -16,9 +18,9 @@ namespace {
 
 // The exit chances of the cells j = 1..2k-1 of one side, by a direct solve of the discrete
 // Laplace problem: the expected visits g to each inside cell of the walk from the centre solve
-// g = e_centre + A g / 4 (A the inside cells' adjacency), and a side cell is left by from its
-// one inside neighbour with a quarter of that neighbour's visits. Gaussian elimination with
-// partial pivoting in long double on (2k - 1)^2 unknowns.
+// g = e_centre + A g / 4 (A the inside cells' adjacency), and the walk leaves by a side cell from
+// that cell's one inside neighbour, on a quarter of the neighbour's visits. Gaussian elimination
+// with partial pivoting in long double on (2k - 1)^2 unknowns.
 std::vector<double> SolvedSide(int k) {
     const int width = 2 * k - 1;
     const int size = width * width;
@@ -327,6 +329,29 @@ TEST(ExitTables, DrawsFromTheGeneratorFollowTheTable) {
         RecordProperty("draws_p_k" + std::to_string(c.k), std::to_string(cellsP));
         RecordProperty("sides_p_k" + std::to_string(c.k), std::to_string(sidesP));
     }
+}
+
+// The figure is what the Linux build computes. The suite runs as well under node (the page's
+// WebAssembly) and under Wine (the Windows build), and there it proves that the tables, the
+// exact chances to the last bit and the cells drawn from them, are the same on every platform,
+// as a seed's cluster must be.
+TEST(ExitTables, AreTheSameBitsOnEveryPlatform) {
+    const ExitTables& tables = ExitTables::Shared();
+    WordHash hash;
+    WideRandom random(2026);
+    for (int t = 0; t < tables.TableCount(); ++t) {
+        for (double p : ExitTables::SideExitProbabilities(tables.HalfSize(t))) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &p, sizeof bits);
+            hash.Add(bits);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const ExitTables::Jump jump = tables.Draw(t, random.Next());
+            hash.Add(static_cast<std::uint32_t>(jump.dx));
+            hash.Add(static_cast<std::uint32_t>(jump.dy));
+        }
+    }
+    EXPECT_EQ(hash.Value(), 0x2de38dcce7a7caceu);
 }
 
 }  // namespace

@@ -162,20 +162,16 @@ ExitTables::Jump ExitTables::Draw(int table, std::uint64_t random) const {
     const std::uint64_t column = scaled >> ColumnBits;
     const std::uint64_t cell = cells_[t.first + column];
     const std::uint64_t index = (scaled & FractionMask) < (cell >> 16) ? column : (cell & 0xFFFF);
-    // j = index + 1 counted from a corner; along the side from its middle, j - k, or k - j.
-    std::int32_t along = static_cast<std::int32_t>(index) + 1 - t.halfSize;
-    if (random & 4) along = -along;
+    // j = index + 1 counted from a corner; along the side from its middle, j - k or k - j.
     const std::int32_t k = t.halfSize;
-    switch (random & 3) {
-        case 0:
-            return {k, along};
-        case 1:
-            return {-along, k};
-        case 2:
-            return {-k, -along};
-        default:
-            return {along, -k};
-    }
+    const std::int32_t mirror = -static_cast<std::int32_t>((random >> 2) & 1);
+    const std::int32_t along = ((static_cast<std::int32_t>(index) + 1 - k) ^ mirror) - mirror;
+    // The side (k, along) turned by a quarter turn s times, without a branch that the random
+    // side would make the processor guess wrong half the time.
+    static constexpr std::int32_t Cosine[4] = {1, 0, -1, 0};
+    static constexpr std::int32_t Sine[4] = {0, 1, 0, -1};
+    const std::uint64_t side = random & 3;
+    return {Cosine[side] * k - Sine[side] * along, Sine[side] * k + Cosine[side] * along};
 }
 
 std::uint64_t ExitTables::HeldBytes() const {
