@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "BigCluster.h"
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
 
@@ -36,6 +37,8 @@ void SetDlaFields(RenderHost& host, const RenderOptions& options, std::uint32_t 
 
 std::optional<ClusterRow> GrowClusterRow(const RenderOptions& options, std::uint32_t seed,
                                          const std::atomic<bool>& stop) {
+    if (options.growth.model == ModelKind::WittenSander)
+        return GrowBigClusterRow(options, seed, stop);
     RenderHost host(options.width, options.height);
     SetDlaFields(host, options, seed);
     host.SetStopFlag(&stop);

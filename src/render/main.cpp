@@ -7,10 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "BigClusterRun.h"
 #include "ClusterCoords.h"
 #include "ClusterPlots.h"
 #include "ClusterReport.h"
 #include "ClusterRow.h"
+#include "ConsoleLines.h"
 #include "Ensemble.h"
 #include "Exception.h"
 #include "Interrupt.h"
@@ -34,32 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Standard error is fully buffered on a Windows console, where the progress line, drawn over
-// itself with \r, would come only when the buffer fills: each drawing of it is flushed, so that
-// it moves as the run goes.
-void FlushProgress() { std::fflush(stderr); }
-
-// Clears the progress line however the run ends, so that a message starts a line of its own.
-struct ProgressLine {
-    explicit ProgressLine(bool show) : shown(show) {}
-    ~ProgressLine() {
-        if (!shown) return;
-        std::fprintf(stderr, "\r%60s\r", "");
-        FlushProgress();
-    }
-    ProgressLine(const ProgressLine&) = delete;
-    ProgressLine& operator=(const ProgressLine&) = delete;
-    const bool shown;
-};
-
-// The files written, as the summary names them: "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
 }
 
 // Writes the picture (-o) and the animation (--animate) that were asked for, and names them.
@@ -273,7 +249,10 @@ int main(int argc, char** argv) {
             case Command::Xy:
                 return RenderXy(options);
             case Command::Dla:
-                return options.seeds.empty() ? RenderDla(options) : RenderEnsemble(options);
+                if (!options.seeds.empty()) return RenderEnsemble(options);
+                if (options.growth.model == ModelKind::WittenSander)
+                    return RenderWittenSander(options);
+                return RenderDla(options);
         }
     } catch (const std::exception& e) {
         std::cerr << "kelvane-render: " << e.what() << '\n';

@@ -424,3 +424,57 @@ TEST(GifAnimation, AFailedSaveLeavesTheOldFile) {
 
 }  // namespace
 }  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// Whole pictures a frame each, some pixels turned back to white as a redrawn picture does: each
+// frame's screen is its picture, its rectangle what changed, the last one held.
+TEST(GifPictureAnimation, EachFrameShowsItsPictureByWhatChanged) {
+    Raster first(30, 20);
+    DrawFrame(first, clBlack, clBlack);
+    std::vector<Raster> pictures(3, first);
+    pictures[0].SetPixel(15, 10, clRed);
+    pictures[1] = pictures[0];
+    pictures[1].SetPixel(16, 10, clOlive);
+    pictures[1].SetPixel(3, 17, clPurple);
+    pictures[2] = first;  // redrawn: both points gone, another one drawn
+    pictures[2].SetPixel(12, 4, clBlue);
+    const TColor colours[] = {clRed, clOlive, clBlue, clPurple};
+    AnimationOptions options;
+    options.FramesPerSecond = 20;
+    options.HoldLastMs = 1500;
+    GifPictureAnimation animation(first, colours, options);
+    for (const Raster& picture : pictures) animation.Add(picture);
+    const GifAnimationData gif = DecodeGifAnimation(animation.Finish());
+    ASSERT_EQ(gif.frames.size(), 4u);
+    EXPECT_EQ(gif.loopCount, 0);
+    const std::vector<std::vector<int>> rects = {
+        {0, 0, 30, 20}, {15, 10, 1, 1}, {3, 10, 14, 8}, {3, 4, 14, 14}};
+    for (std::size_t k = 0; k < gif.frames.size(); ++k) {
+        const GifFrame& frame = gif.frames[k];
+        const Raster& picture = k == 0 ? first : pictures[k - 1];
+        EXPECT_EQ(std::vector<int>({frame.left, frame.top, frame.width, frame.height}), rects[k])
+            << "frame " << k;
+        EXPECT_EQ(frame.delayCs, k + 1 == gif.frames.size() ? 150 : 5) << "frame " << k;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(frame.screen[std::size_t(y) * 30 + x],
+                          Raster::WordOf(picture.Pixel(x, y)) & 0xFFFFFFu)
+                    << "frame " << k << " at " << x << "," << y;
+    }
+}
+
+TEST(GifPictureAnimation, RefusesAColourThePaletteLacksAndAnotherSize) {
+    const Raster first(8, 8);
+    const TColor colours[] = {clRed};
+    Raster green(8, 8);
+    green.SetPixel(1, 1, clGreen);
+    GifPictureAnimation animation(first, colours, {});
+    EXPECT_THROW(animation.Add(green), Exception);
+    GifPictureAnimation sized(first, colours, {});
+    EXPECT_THROW(sized.Add(Raster(8, 9)), Exception);
+}
+
+}  // namespace
+}  // namespace kelvane

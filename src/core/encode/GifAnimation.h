@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
+#include "draw/Colour.h"
 #include "draw/DrawingRecorder.h"
-#include "encode/PictureEncoders.h"
 #include "draw/Raster.h"
+#include "encode/PictureEncoders.h"
 #include "encode/SafeFileWriter.h"
 
 namespace kelvane {
@@ -55,6 +57,30 @@ class GifAnimationEncoder {
     std::size_t PointsDone() const;
     std::size_t PointCount() const;  // the recorded points the animation plays
     // Encodes what is left and gives the whole file; once only.
+    Bytes Finish();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// An animation of whole pictures, a frame each, for a drawing that is not a sequence of points
+// (a picture redrawn at a new scale): each frame holds only the rectangle that changed since
+// the last, every other pixel in it transparent; the last picture is held HoldLastMs. The
+// palette is written first: the first picture's colours and `colours`, every colour a later
+// picture may hold. Throws "GIF error: ..." for a colour outside them or more than 255 colours.
+// FrameEvery and Progress are not read.
+class GifPictureAnimation {
+  public:
+    GifPictureAnimation(const Raster& first, std::span<const TColor> colours,
+                        const AnimationOptions& options);
+    ~GifPictureAnimation();
+    GifPictureAnimation(const GifPictureAnimation&) = delete;
+    GifPictureAnimation& operator=(const GifPictureAnimation&) = delete;
+
+    // The next frame: what differs in `picture`, of the first one's size, from the last.
+    void Add(const Raster& picture);
+    // The whole file; once only.
     Bytes Finish();
 
   private:

@@ -472,6 +472,66 @@ Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finishe
     return encoder.Finish();
 }
 
+struct GifPictureAnimation::State {
+    State(const Raster& first, std::span<const TColor> colours, const AnimationOptions& options)
+        : width(first.Width()),
+          height(first.Height()),
+          pixelCount(std::size_t(width) * height),
+          holdLastMs(options.HoldLastMs) {
+        shown.resize(pixelCount);
+        for (std::size_t p = 0; p < pixelCount; ++p) shown[p] = palette.IndexOf(first.Bits()[p]);
+        for (const TColor colour : colours) palette.IndexOf(Raster::WordOf(colour));
+        transparent = palette.Transparent();
+        file.PutScreen(width, height, palette, true);
+        const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
+        delayCs = std::max(2, (100 + fps / 2) / fps);
+        frames.emplace(file, width, height, palette, delayCs);
+        frames->Add(Frame{{0, 0, width, height}, shown, false});
+    }
+
+    void Add(const Raster& picture) {
+        if (picture.Width() != width || picture.Height() != height)
+            throw Exception("GIF error: a picture of another size");
+        changed.clear();
+        const std::size_t known = palette.Words().size();
+        for (std::size_t p = 0; p < pixelCount; ++p) {
+            const GifPixelType index = palette.IndexOf(picture.Bits()[p]);
+            if (shown[p] == index) continue;
+            shown[p] = index;
+            changed.push_back(p);
+        }
+        // The palette is in the file already: a colour numbered now would be no colour there.
+        if (palette.Words().size() != known)
+            throw Exception("GIF error: a colour outside the palette");
+        frames->Add(ChangedFrame(changed, shown, width, transparent));
+    }
+
+    const int width, height;
+    const std::size_t pixelCount;
+    const std::int32_t holdLastMs;
+    Palette palette;
+    std::vector<GifPixelType> shown;
+    GifPixelType transparent = 0;
+    GifWriter file;
+    int delayCs = 0;
+    std::optional<FrameSequence> frames;
+    std::vector<std::size_t> changed;
+};
+
+GifPictureAnimation::GifPictureAnimation(const Raster& first, std::span<const TColor> colours,
+                                         const AnimationOptions& options)
+    : state_(std::make_unique<State>(first, colours, options)) {}
+
+GifPictureAnimation::~GifPictureAnimation() = default;
+
+void GifPictureAnimation::Add(const Raster& picture) { state_->Add(picture); }
+
+Bytes GifPictureAnimation::Finish() {
+    State& s = *state_;
+    s.frames->Finish(std::max(s.delayCs, s.holdLastMs / 10));
+    return s.file.Finish();
+}
+
 void SaveAnimation(const DrawingRecorder& recording, const Raster& finished,
                    const std::string& path, const AnimationOptions& options, WriteFunction write) {
     WriteFileReplacing(path, EncodeGifAnimation(recording, finished, options), write);

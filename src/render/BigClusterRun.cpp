@@ -1,0 +1,152 @@
+#include "BigClusterRun.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BigCluster.h"
+#include "ClusterCoords.h"
+#include "ClusterPlots.h"
+#include "ClusterReport.h"
+#include "ClusterRow.h"
+#include "ConsoleLines.h"
+#include "Interrupt.h"
+#include "TextArguments.h"
+#include "draw/FittedCluster.h"
+#include "draw/PlotRules.h"
+#include "encode/GifAnimation.h"
+#include "encode/SafeFileWriter.h"
+#include "measure/GrowthMeasures.h"
+#include "platform/Platform.h"
+
+namespace kelvane::render {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The colours a fitted picture holds besides white: the frame's and the bands'.
+std::vector<TColor> PictureColours() {
+    std::vector<TColor> colours(PointColourCycle.begin(), PointColourCycle.end());
+    colours.push_back(clBlack);
+    return colours;
+}
+
+void DrawProgress(std::int64_t stuck, std::int64_t total, double seconds) {
+    constexpr int width = 20;
+    const double done = static_cast<double>(stuck) / static_cast<double>(total);
+    const int filled = static_cast<int>(done * width);
+    std::string rate, left;
+    if (stuck > 0 && seconds > 0) {
+        const double perSecond = static_cast<double>(stuck) / seconds;
+        rate = ", " + FixedDecimals(perSecond, 0) + " a second";
+        left = ", " + FixedDecimals(static_cast<double>(total - stuck) / perSecond, 0) + " s left";
+    }
+    std::fprintf(stderr, "\r[%s%s] %lld/%lld particles%s%s   ",
+                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                 std::string(static_cast<std::size_t>(width - filled), ' ').c_str(),
+                 static_cast<long long>(stuck), static_cast<long long>(total), rate.c_str(),
+                 left.c_str());
+    FlushProgress();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    WriteFileReplacing(path, Bytes(text.begin(), text.end()));
+}
+
+}  // namespace
+
+int RenderWittenSander(const RenderOptions& options) {
+    const std::uint32_t seed =
+        options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
+    std::printf("dla: seed %u\n", seed);
+    std::fflush(stdout);
+
+    const std::int64_t total = options.particles;
+    WittenSanderGrowth growth(options.growth, seed);
+    Raster canvas(options.width, options.height);
+    FittedCluster picture(options.width, options.height, total);
+    picture.Draw(canvas, growth.Particles(), growth.MaxRadius());
+
+    BigClusterWatch watch;
+    std::optional<GifPictureAnimation> animation;
+    if (!options.animationFile.empty()) {
+        animation.emplace(canvas, PictureColours(), options.animation);
+        watch.frameAt = FrameCounts(total, options.animation.FrameEvery);
+        watch.frame = [&](const WittenSanderGrowth& grown) {
+            picture.Draw(canvas, grown.Particles(), grown.MaxRadius());
+            animation->Add(canvas);
+        };
+    }
+    std::vector<std::int64_t> walkerMoves;
+    if (!options.coordsCsvFile.empty()) watch.walkerMoves = &walkerMoves;
+
+    CatchInterrupt();
+    const auto start = Clock::now();
+    bool stopped = false;
+    {
+        // The bar's line at 10^9 particles and a time left of 10^9 s: about 100 columns.
+        const ProgressLine line(platform::StandardErrorIsTerminal(), 110);
+        auto shown = start;
+        if (line.shown)
+            watch.progress = [&](std::int64_t stuck) {
+                const auto now = Clock::now();
+                if (now - shown < std::chrono::milliseconds(100)) return;
+                shown = now;
+                DrawProgress(stuck, total, SecondsSince(start));
+            };
+        stopped = GrowBigCluster(growth, total, InterruptFlag(), watch);
+    }
+    const double seconds = SecondsSince(start);
+
+    const std::span<const LatticePoint> stuck = growth.Particles();
+    picture.Draw(canvas, stuck, growth.MaxRadius());
+    std::vector<std::string> written;
+    if (!options.output.empty()) {
+        SavePicture(canvas, options.output, options.format);
+        written.push_back(options.output);
+    }
+    if (animation) {
+        // Stopped short, the last frame is the picture as far as it grew.
+        if (stopped) animation->Add(canvas);
+        WriteFileReplacing(options.animationFile, animation->Finish());
+        written.push_back(options.animationFile);
+    }
+    if (!options.coordsFile.empty()) WriteText(options.coordsFile, CoordsText(stuck));
+    if (!options.coordsCsvFile.empty())
+        WriteText(options.coordsCsvFile, CoordsCsv(stuck, walkerMoves));
+    // An unbounded lattice has no edge; only a line seed's measures read one.
+    const GrowthMeasures measures = MeasureGrowth(options.growth, stuck, 0, options.measure);
+    if (!options.statsFile.empty()) WriteText(options.statsFile, MassRadiusText(measures.cluster));
+    if (!options.plotFile.empty()) {
+        WriteText(options.plotFile, PlotsSvg(MeasurePlots(measures)));
+        written.push_back(options.plotFile);
+    }
+    const WittenSanderCounts& counts = growth.Counts();
+    const std::string stuckText = stopped
+                                      ? "stopped by Ctrl-C with " + std::to_string(stuck.size()) +
+                                            " of " + std::to_string(total) + " particles stuck"
+                                      : std::to_string(stuck.size()) + " particles stuck";
+    std::printf(
+        "dla: %s, %lld walkers launched, %lld steps walked, %lld jumps, %lld returns, %.3f s, "
+        "written to %s\n",
+        stuckText.c_str(), static_cast<long long>(counts.Launched),
+        static_cast<long long>(counts.Steps), static_cast<long long>(counts.Jumps),
+        static_cast<long long>(counts.Returns), seconds, Listed(written).c_str());
+    const MeasureWords words = GrowthMeasureWords(measures);
+    std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
+    if (options.fits) {
+        const MeasureWords dimensions = DimensionWords(measures);
+        std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
+    }
+    return stopped ? 130 : 0;
+}
+
+}  // namespace kelvane::render
