@@ -31,8 +31,10 @@
 using namespace kelvane;
 
 namespace kelvane::web {
-std::span<const LatticePoint> BigRunParticles();  // WittenSanderBinding.cpp's
-}
+// WittenSanderBinding.cpp's.
+std::span<const LatticePoint> BigRunParticles();
+std::span<const std::int64_t> BigRunWalkerMoves();
+}  // namespace kelvane::web
 
 namespace {
 
@@ -183,8 +185,8 @@ EMSCRIPTEN_KEEPALIVE void kelvane_set_options(int lowerLeft, int plain) {
 EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
 
 // One growth option for the next DLA run, by the renderer's name without its dashes ("model",
-// "walk", "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
-// the refusal, whose parts kelvane_growth_error_part then gives.
+// "walk", "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line
+// for the refusal, whose parts kelvane_growth_error_part then gives.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_set_growth_option(const char* name, const char* text) {
     return Refused(SetGrowthOption(rules, name, text));
 }
@@ -345,9 +347,8 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_coords_file(int csv) {
     dataFile.clear();
     if (!lastRunWasDla) return dataFile.c_str();
     if (lastRunWasBig) {
-        // The jump walk has no steps a walker that a CSV could count alike for both walks.
         const std::span<const LatticePoint> particles = LastParticles();
-        dataFile = csv ? render::CoordsCsv(particles, std::vector<std::int64_t>(particles.size()))
+        dataFile = csv ? render::CoordsCsv(particles, web::BigRunWalkerMoves())
                        : render::CoordsText(particles);
     } else {
         dataFile = csv ? render::CoordsCsv(stuck, walkerSteps) : render::CoordsText(stuck);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BigCluster.h"
 #include "BrowserHost.h"
 #include "ClusterRow.h"
 #include "Exception.h"
@@ -143,11 +144,7 @@ EMSCRIPTEN_KEEPALIVE int kelvane_run_row(std::uint32_t seed, int yields) {
                     return -1;
                 }
             }
-            DlaStats stats;
-            stats.Attached = static_cast<std::int64_t>(growth.Particles().size());
-            stats.Launched = growth.Counts().Launched;
-            stats.Steps = growth.Counts().Steps;
-            PutGrown(render::MakeClusterRow(seed, stats,
+            PutGrown(render::MakeClusterRow(seed, render::BigClusterStats(seed, growth),
                                             MeasureGrowth(rules, growth.Particles(), 0)));
             return -1;
         }

@@ -5,10 +5,12 @@
 // and files, until the next run.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "BrowserHost.h"
 #include "FieldRules.h"
@@ -33,10 +35,33 @@ namespace {
 std::optional<WittenSanderGrowth> growth;
 std::optional<FittedCluster> picture;
 std::int64_t target = 0;
+// The moves of each particle's walker, its steps and its jumps, for the particles' CSV as
+// kelvane-render dla --coords-csv counts them: the growth is asked for a particle at a time.
+std::vector<std::int64_t> walkerMoves;
+std::int64_t movesBefore = 0;
 int failureId = -1;  // the last slice's failure, as KeepFailure kept it
 
 // What a slice ended with, as kelvane_big_grow tells it.
 enum class Slice : int { Growing = 0, Grown = 1, Stopped = 2, Failed = 3 };
+
+std::int64_t Moves() { return growth->Counts().Steps + growth->Counts().Jumps; }
+
+// Grows by about `work` moves, a particle a call; whether the count is stuck.
+bool GrowSlice(std::int64_t work) {
+    while (work > 0) {
+        const std::size_t stuck = growth->Particles().size();
+        if (static_cast<std::int64_t>(stuck) >= target) return true;
+        const std::int64_t before = Moves();
+        growth->Grow(static_cast<std::int64_t>(stuck) + 1, work);
+        const std::int64_t moves = Moves();
+        work -= std::max<std::int64_t>(moves - before, 1);
+        if (growth->Particles().size() > stuck) {
+            walkerMoves.push_back(moves - movesBefore);
+            movesBefore = moves;
+        }
+    }
+    return static_cast<std::int64_t>(growth->Particles().size()) >= target;
+}
 
 void Draw() {
     web::BrowserHost& host = web::PageRunHost();
@@ -48,10 +73,11 @@ void Draw() {
 
 namespace kelvane::web {
 // The last Witten-Sander run's particles in the order they stuck (none before one), for the
-// measure, the plots and the files.
+// measure, the plots and the files, and the moves of each one's walker.
 std::span<const LatticePoint> BigRunParticles() {
     return growth ? growth->Particles() : std::span<const LatticePoint>{};
 }
+std::span<const std::int64_t> BigRunWalkerMoves() { return walkerMoves; }
 }  // namespace kelvane::web
 
 extern "C" {
@@ -63,6 +89,8 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
     web::BrowserHost& host = web::PageRunHost();
     growth.reset();
     picture.reset();
+    walkerMoves.clear();
+    movesBefore = 0;
     const GrowthRules& rules = web::BeginGrowthRun(true);
     try {
         host.SetSeed(seed);
@@ -84,8 +112,8 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
     return -1;
 }
 
-// Grows by about `work` steps and jumps, or to the count, and brings the picture up to it. Stop
-// (kelvane_stop) ends the run at the next slice, the particles so far kept. A slice that fails
+// Grows by about `work` moves (steps and jumps), or to the count, and brings the picture up to it.
+// Stop (kelvane_stop) ends the run at the next slice, the particles so far kept. A slice that fails
 // (the lattice beyond the tab's memory) keeps its failure as a run's, for kelvane_error_argument.
 EMSCRIPTEN_KEEPALIVE int kelvane_big_grow(double work) {
     web::BrowserHost& host = web::PageRunHost();
@@ -93,7 +121,7 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_grow(double work) {
     if (!growth) return static_cast<int>(Slice::Failed);
     if (host.StopRequested()) return static_cast<int>(Slice::Stopped);
     try {
-        const bool grown = growth->Grow(target, static_cast<std::int64_t>(work));
+        const bool grown = GrowSlice(static_cast<std::int64_t>(work));
         Draw();
         return static_cast<int>(grown ? Slice::Grown : Slice::Growing);
     } catch (...) {
