@@ -1530,7 +1530,8 @@ class PageTest(unittest.TestCase):
         # In workers and on the page's own thread: the renderer's bytes, rows in the seeds'
         # order (a list out of order, a seed twice), the summary line its own in English, and
         # a line seed's clusters, which have no mass-radius D (no histogram bar), on a lattice
-        # and with walkers of other than the default sizes, which its measures depend on.
+        # and with walkers of other than the default sizes, which its measures depend on, and
+        # the Witten-Sander model's.
         cases = [  # seeds, the link's Lab words, the renderer's options, workers refused
             ("1-6", "", [], False),
             ("1-6", "", [], True),
@@ -1538,6 +1539,10 @@ class PageTest(unittest.TestCase):
             ("4,1", "&shape=line&edge=120&steps=3000",
              ["--seed-shape", "line", "--edge", "120", "--steps", "3000"], True),
             ("3-5", "&edge=60&steps=2000", ["--edge", "60", "--steps", "2000"], False),
+            # Witten and Sander's model, whichever walk, grown where a walker cluster would be.
+            ("1-4", "&model=witten-sander", ["--model", "witten-sander"], False),
+            ("8,3", "&model=witten-sander&walk=steps&contact=8",
+             ["--model", "witten-sander", "--walk", "steps", "--contact", "8"], True),
         ]
         for seeds, lab, options, refused in cases:
             with self.subTest(seeds=seeds, lab=lab, refused=refused):
