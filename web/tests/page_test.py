@@ -1399,8 +1399,8 @@ class PageTest(unittest.TestCase):
         the edge and the steps typed in."""
         return {"walk": self.element("#walk-choice").is_displayed(),
                 "hint": self.element("#unbounded-hint").is_displayed(),
-                "edge": self.element("#edge").is_enabled(),
-                "steps": self.element("#steps").is_enabled()}
+                "edge": not self.element("#edge").get_attribute("disabled"),
+                "steps": not self.element("#steps").get_attribute("disabled")}
 
     def colours(self, rgb):
         return {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
