@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,7 +97,13 @@ TEST_P(SparseLatticePatterns, FreeSquaresAgreeWithEveryCell) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, SparseLatticePatterns, ::testing::ValuesIn(Patterns));
+INSTANTIATE_TEST_SUITE_P(Patterns, SparseLatticePatterns, ::testing::ValuesIn(Patterns),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(SparseLattice, AnEmptyLatticeIsFreeEverywhere) {
     SparseLattice lattice(Contact::Eight);

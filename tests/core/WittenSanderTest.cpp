@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The step walk written out plainly from the rules, on a set of cells: launched on the circle
-// three cells beyond the farthest particle, returned from beyond twice that and 64, a direction
+// three cells beyond the farthest particle, returned from 64 cells beyond that, a direction
 // from the top two bits of an output, a contact decided by the top 15 bits of one more when
 // sticking is uncertain, a move onto an occupied cell refused. Any draw too many or too few
 // would set the generator's stream apart from the model's.
@@ -128,7 +128,7 @@ ReferenceRun ReferenceSteps(Contact contact, std::int32_t threshold, std::uint32
     const Cell moves[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     while (static_cast<int>(run.particles.size()) < n) {
         const double launch = farthest + 3;
-        const double far = 2 * launch + 64;
+        const double far = launch + 64;
         LatticePoint p = LaunchPoint(launch, random);
         ++run.counts.Launched;
         for (;;) {
@@ -248,6 +248,87 @@ TEST(WittenSander, AHundredThousandParticlesMeasureTheirDimension) {
                 double(growth.Counts().Jumps) / 1e5, double(growth.Counts().Steps) / 1e5);
     EXPECT_GT(d, 1.65);
     EXPECT_LT(d, 1.75);
+}
+
+}  // namespace
+}  // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+std::uint64_t ParticlesHash(std::span<const LatticePoint> particles) {
+    std::uint64_t hash = 0xcbf29ce484222325u;  // FNV-1a over the coordinates' bytes
+    for (const LatticePoint& p : particles)
+        for (const std::int32_t v : {p.x, p.y})
+            for (int b = 0; b < 4; ++b) {
+                hash ^= (static_cast<std::uint32_t>(v) >> (8 * b)) & 0xFF;
+                hash *= 0x100000001b3u;
+            }
+    return hash;
+}
+
+// A seed and the rules are a cluster on every platform (this test runs natively, under Wine and
+// in node too) and in every build: whatever makes the walk faster takes exactly these walks.
+TEST(WittenSander, StaysTheClusterItWasForASeed) {
+    struct Case {
+        RulesCase rules;
+        std::uint32_t seed;
+        std::int64_t particles, launched, steps, jumps, returns;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {{"jumps", WalkKind::Jumps, Contact::Four, "1"},
+         1,
+         20000,
+         20000,
+         78638,
+         366166,
+         10207,
+         0x46096df0684e18d5},
+        {{"jumps, eight", WalkKind::Jumps, Contact::Eight, "1"},
+         4294967295u,
+         5000,
+         5000,
+         9162,
+         82129,
+         2734,
+         0xdb83fd3cdfe0fba4},
+        {{"jumps, 0.1", WalkKind::Jumps, Contact::Four, "0.1"},
+         0,
+         5000,
+         5000,
+         133153,
+         108823,
+         1717,
+         0xadf59aa297ded311},
+        {{"steps", WalkKind::Steps, Contact::Four, "1"},
+         7,
+         500,
+         500,
+         1451673,
+         0,
+         226,
+         0xecb40d4048185593},
+        {{"steps, eight, 0.5", WalkKind::Steps, Contact::Eight, "0.5"},
+         8,
+         300,
+         300,
+         810867,
+         0,
+         134,
+         0xaff93b23163944f8},
+    };
+    for (const Case& c : cases) {
+        WittenSanderGrowth growth(Rules(c.rules.walk, c.rules.contact, c.rules.stick), c.seed);
+        ASSERT_TRUE(growth.Grow(c.particles, std::int64_t{1} << 62));
+        const WittenSanderCounts& n = growth.Counts();
+        SCOPED_TRACE(c.rules.name);
+        EXPECT_EQ(n.Launched, c.launched);
+        EXPECT_EQ(n.Steps, c.steps);
+        EXPECT_EQ(n.Jumps, c.jumps);
+        EXPECT_EQ(n.Returns, c.returns);
+        EXPECT_EQ(ParticlesHash(growth.Particles()), c.hash);
+    }
 }
 
 }  // namespace

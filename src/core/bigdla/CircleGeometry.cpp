@@ -2,14 +2,17 @@
 
 #include <cmath>
 
-// ReturnPoint's kernel. A walker far from the cluster moves as Brownian motion; from p, |p| = r,
-// outside the circle |z| = a, it comes back to the circle surely (the plane's Brownian motion is
-// recurrent), and its landing point has the harmonic measure of the exterior seen from p: the
-// measure whose integral of a boundary function f is the bounded harmonic function of the
-// exterior equal to f on the circle, at p. Inversion in the circle, z -> a^2 / conj(z), fixes
-// the circle pointwise and carries harmonic functions to harmonic functions (in the plane it is
-// conformal, up to the reflection, and harmonicity is kept by conformal maps), the bounded
-// exterior problem to the interior one and p to p* = a^2 p / r^2. So the exterior measure from p
+// ReturnPoint's kernel. Far from the cluster, where the lattice's cells are small against the
+// circle, the walker moves as Brownian motion; from p, |p| = r, outside the circle |z| = a, it
+// comes back to the circle surely (the plane's Brownian motion is recurrent), and its landing
+// point has the harmonic measure of the exterior seen from p: the measure whose integral of a
+// boundary function f is the bounded harmonic function of the exterior equal to f on the
+// circle, at p. Inversion in the circle, z -> a^2 / conj(z), fixes the circle pointwise and
+// carries harmonic functions to harmonic functions (in the plane it is conformal, up to the
+// reflection, and harmonicity is kept by conformal maps); it carries the exterior onto the disc
+// without its centre, where the point at infinity lands and a bounded harmonic function has a
+// removable singularity, so the bounded exterior problem becomes the interior one, and p goes to
+// p* = a^2 p / r^2. So the exterior measure from p
 // is the interior one from p*, and scaled to the unit disc that is the harmonic measure from
 // p* / a = rho u0, with u0 = p / r and rho = a / r < 1. The Moebius map
 // phi(w) = (w + rho) / (1 + rho w) carries the unit disc onto itself and its circle onto itself,

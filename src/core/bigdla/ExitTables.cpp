@@ -54,9 +54,12 @@ double PowerExcess(double excess, std::int32_t k) {
 // P(j) for j = 1..k, half a side (P(2k - j) = P(j): the sine of odd m is symmetric there).
 std::vector<double> HalfSide(std::int32_t k) {
     const std::int64_t n = 2 * std::int64_t{k};
-    // sin(pi b / n) for b = 0..k: every sine of the sums, by its quadrant.
-    std::vector<double> quarterWave(static_cast<std::size_t>(k) + 1);
-    for (std::int64_t b = 0; b <= k; ++b) quarterWave[b] = SinPi(b, n);
+    // sin(pi turn / n) for a whole turn, turn = 0..2n-1, every sine of the sums: the first
+    // quarter computed, the rest its mirror images, the same bits.
+    std::vector<double> wave(2 * static_cast<std::size_t>(n));
+    for (std::int64_t b = 0; b <= k; ++b) wave[b] = SinPi(b, n);
+    for (std::int64_t b = k + 1; b < n; ++b) wave[b] = wave[n - b];
+    for (std::int64_t b = n; b < 2 * n; ++b) wave[b] = -wave[b - n];
     std::vector<double> sums(static_cast<std::size_t>(k), 0.0);
     for (std::int64_t m = 1; m < n; m += 2) {
         const double half = SinPi(m, 2 * n);
@@ -69,10 +72,8 @@ std::vector<double> HalfSide(std::int32_t k) {
         std::int64_t turn = 0;  // m j modulo 2n: sin(pi m j / n) = sin(pi turn / n)
         for (std::int32_t j = 1; j <= k; ++j) {
             turn += m;
-            if (turn >= 2 * n) turn -= 2 * n;
-            const double sine = turn < n ? quarterWave[std::min(turn, n - turn)]
-                                         : -quarterWave[std::min(turn - n, 2 * n - turn)];
-            sums[j - 1] += coefficient * sine;
+            turn -= turn >= 2 * n ? 2 * n : 0;
+            sums[j - 1] += coefficient * wave[turn];
         }
     }
     // Each P is positive; a sum that came out below zero could only be rounding in the far tail.

@@ -109,8 +109,17 @@ SparseLattice::Tile& SparseLattice::TileFor(std::int32_t x, std::int32_t y) {
     return *TileOfSlot(slot);
 }
 
-void SparseLattice::MarkContact(std::int32_t x, std::int32_t y) {
-    TileFor(x, y).contact[y & (TileCells - 1)] |= std::uint64_t{1} << (x & (TileCells - 1));
+std::uint32_t SparseLattice::ThreeBits(std::int32_t x, std::int32_t y) const {
+    std::uint32_t bits = 0;
+    for (std::int32_t i = 0; i < 3; ++i) bits |= std::uint32_t{IsOccupied(x - 1 + i, y)} << i;
+    return bits;
+}
+
+bool SparseLattice::HasContact(std::int32_t x, std::int32_t y) const {
+    const std::uint32_t above = ThreeBits(x, y + 1), row = ThreeBits(x, y),
+                        below = ThreeBits(x, y - 1);
+    const std::uint32_t across = contact_ == Contact::Eight ? 0b111 : 0b010;
+    return ((above | below) & across) || (row & 0b101);
 }
 
 void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
@@ -136,16 +145,6 @@ void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
     }
     SpreadTileGaps(ux, uy);
     SpreadBlockGaps(ux, uy);
-    MarkContact(x - 1, y);
-    MarkContact(x + 1, y);
-    MarkContact(x, y - 1);
-    MarkContact(x, y + 1);
-    if (contact_ == Contact::Eight) {
-        MarkContact(x - 1, y - 1);
-        MarkContact(x + 1, y - 1);
-        MarkContact(x - 1, y + 1);
-        MarkContact(x + 1, y + 1);
-    }
 }
 
 void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
@@ -177,17 +176,23 @@ void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
         });
 }
 
-// So for blocks: from ring 9 on, above the cap, and the rings stay within the tiles next to the
+// So for blocks: from ring 5 on, above the cap, and the rings stay within the tiles next to the
 // cell's, which all have block gaps.
 void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     constexpr std::uint32_t BlockCells = 1u << BlockShift;
+    const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
+    Near* near[3][3];
+    for (std::uint32_t j = 0; j < 3; ++j)
+        for (std::uint32_t i = 0; i < 3; ++i)
+            near[j][i] =
+                NearOfSlot(nearSlots_[std::size_t{ty + j - 1} * tilesAcross_ + tx + i - 1]);
     SpreadRings(
         static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
         static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
-        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
-            const std::uint32_t slot =
-                nearSlots_[std::size_t(cy / BlocksAcross) * tilesAcross_ + cx / BlocksAcross];
-            return NearOfSlot(slot)->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
+        [&](std::int32_t sx, std::int32_t sy) -> std::uint8_t& {
+            const auto cx = static_cast<std::uint32_t>(sx), cy = static_cast<std::uint32_t>(sy);
+            return near[cy / BlocksAcross + 1 - ty][cx / BlocksAcross + 1 - tx]
+                ->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
         },
         [&](std::int32_t cx, std::int32_t cy) {
             const std::uint32_t g =
@@ -214,7 +219,8 @@ void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
 // An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset to
 // that side) or more from the walker, so the square about it of half-size g - 1 + its least
 // offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 + that
-// offset. Tiles at a gap above 64 have no block gaps: no tile next to them holds an occupied
+// offset. A tile at a gap above the blocks' cap learns nothing from its blocks (a block's gap
+// is at least its tile's), and one above 64 has none: no tile next to it holds an occupied
 // cell.
 std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x + half_);
@@ -245,11 +251,16 @@ std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) 
     const auto uy = static_cast<std::uint32_t>(y - SmallSquares + half_);
     const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
     const std::uint32_t offset = ux & (TileCells - 1);
+    // The second column and row of tiles only where the 17 cells reach into them.
     const std::uint64_t* rows[2][2];
     static constexpr std::uint64_t Empty[TileCells] = {};
+    const std::uint32_t reach = 2 * SmallSquares;
+    const std::uint32_t across = offset + reach >= TileCells ? 2 : 1;
+    const std::uint32_t down = (uy & (TileCells - 1)) + reach >= TileCells ? 2 : 1;
     for (std::uint32_t j = 0; j < 2; ++j)
         for (std::uint32_t i = 0; i < 2; ++i) {
-            const std::uint32_t slot = slots_[std::size_t{ty + j} * tilesAcross_ + tx + i];
+            const std::uint32_t slot =
+                j < down && i < across ? slots_[std::size_t{ty + j} * tilesAcross_ + tx + i] : 0;
             rows[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
         }
     const auto row = [&](std::uint32_t cy) {

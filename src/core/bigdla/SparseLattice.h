@@ -8,16 +8,16 @@
 
 namespace kelvane {
 
-// The big-cluster model's lattice: the occupied cells and the cells in contact with them, as
-// bits in tiles of 64 x 64 cells allocated when a cell of theirs is first marked (a tile never
-// allocated reads as all free), and summaries for the walk's jumps. Three are gaps between a
-// square and the nearest occupied cell (the least Chebyshev distance from the cell to a cell
-// of the square; 0 when the square holds one): for every tile of the covered square, capped at
-// 255, and for the 8 x 8 blocks of the tiles within one of an occupied tile, capped at 64. The
-// fourth reaches farther at a coarser grain: for every tile, the Chebyshev distance in tiles
-// to the nearest tile that holds an occupied cell, capped at 255. The caps keep the spreading
-// of a new cell's gaps within four tiles. The covered square |x|, |y| < Reach() doubles as
-// the cluster needs.
+// The big-cluster model's lattice: the occupied cells, as bits in tiles of 64 x 64 cells
+// allocated when a cell of theirs is first occupied (a tile never allocated reads as all free),
+// and summaries for the walk's jumps. Two are gaps between a square and the nearest occupied
+// cell (the least Chebyshev distance from the cell to a cell of the square; 0 when the square
+// holds one): for every tile of the covered square, capped at 255, and for the 8 x 8 blocks of
+// the tiles within one of an occupied tile, capped at 32. The caps keep the spreading of a new
+// cell's gaps within four tiles. The third reaches farther at a coarser grain: for every tile,
+// the Chebyshev distance in tiles to the nearest tile that holds an occupied cell, capped at
+// 255, spread only when a tile takes its first cell. The covered square |x|, |y| < Reach()
+// doubles as the cluster needs.
 class SparseLattice {
   public:
     static constexpr int TileShift = 6;
@@ -39,10 +39,8 @@ class SparseLattice {
         return tile && Bit(tile->occupied, x, y);
     }
     // Whether the cell has an occupied neighbour (of four, or of eight with Contact::Eight).
-    bool HasContact(std::int32_t x, std::int32_t y) const {
-        const Tile* tile = TileAt(x, y);
-        return tile && Bit(tile->contact, x, y);
-    }
+    // From the occupied bits of the three rows about it: read only next to the cluster.
+    bool HasContact(std::int32_t x, std::int32_t y) const;
     // Occupies a free cell with |x|, |y| < Reach() - 1.
     void Occupy(std::int32_t x, std::int32_t y);
 
@@ -59,13 +57,12 @@ class SparseLattice {
   private:
     struct Tile {
         std::uint64_t occupied[TileCells];  // row y & 63, bit x & 63
-        std::uint64_t contact[TileCells];
         std::uint64_t blocks;  // bit 8 * (row of blocks) + column: the block holds an occupied cell
     };
     static constexpr std::int32_t BlocksAcross = TileCells >> BlockShift;
     static constexpr std::uint8_t TileGapCap = 255;
     static constexpr std::uint8_t TileDistanceCap = 255;
-    static constexpr std::uint8_t BlockGapCap = TileCells;
+    static constexpr std::uint8_t BlockGapCap = 32;
     struct Near {
         std::uint8_t blocks[BlocksAcross * BlocksAcross];  // each block's capped gap
     };
@@ -97,7 +94,8 @@ class SparseLattice {
     void SpreadTileGaps(std::uint32_t ux, std::uint32_t uy);
     // Lowers the tile distances to a tile that has just taken its first occupied cell.
     void SpreadTileDistance(std::uint32_t tx, std::uint32_t ty);
-    void MarkContact(std::int32_t x, std::int32_t y);
+    // Bits x - 1 .. x + 1 of row y, as bits 0 .. 2.
+    std::uint32_t ThreeBits(std::int32_t x, std::int32_t y) const;
     // The largest k < SmallSquares (or SmallSquares) whose square about (x, y) is free, from
     // the cells.
     std::int32_t FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
+#include "Exception.h"
 #include "bigdla/CircleGeometry.h"
 #include "bigdla/ExitTables.h"
+#include "bigdla/OutsideCircle.h"
 #include "bigdla/SparseLattice.h"
 #include "bigdla/WideRandom.h"
 
@@ -16,20 +20,20 @@ namespace {
 // point on it is then more than MaxRadius + 1.5 from the origin, so no cell a walker starts
 // from or is returned to has a contact, of four neighbours or of eight.
 constexpr double LaunchGap = 3;
-// A walker farther than FarFactor x the launch radius + FarGap is returned to the launch
-// circle. The Poisson kernel is exact for the Brownian walk from any point outside the circle;
-// the lattice walk's harmonic measure differs from it by a relative O(1/L^2) at a distance L,
-// so the gap keeps L at 64 cells or more even for the smallest clusters, and the factor keeps
-// the walks out there short (the geometric jumps grow with the distance).
-constexpr double FarFactor = 2;
+// A walker more than FarGap cells beyond the launch circle is returned to it. The exterior
+// Poisson kernel is exact for the Brownian walk from any point outside the circle; the lattice
+// walk's hitting distribution seen from L cells away differs from it by a relative O(1/L^2)
+// (the lattice's Green function is isotropic but for a cos 4 theta / r^2 term), some 2 x 10^-4
+// at 64 cells. A return costs about what a jump does, and a walker let farther out comes back
+// in many jumps: a gap of 64 cells whatever the cluster's size.
 constexpr double FarGap = 64;
 // Within NearBand cells of the farthest particle the walker asks the lattice's summaries how
 // far it may jump; beyond, the cluster's circle alone allows a square of 64 cells or more.
 constexpr double NearBand = 96;
 // Jumps of half-size 1 are single steps in distribution; below 2 the walker steps.
 constexpr std::int32_t LeastJump = 2;
-// Just under 1 / sqrt(2), so that k x sqrt(2) < r - MaxRadius holds for the k it gives.
-constexpr double InverseDiagonal = 0.70710678;
+// Just under sqrt(2): FreeHalfSizeOutside gives k or less within maxRadius + (k + 1) Diagonal.
+constexpr double Diagonal = 1.4142;
 
 struct Step {
     std::int32_t dx, dy;
@@ -52,7 +56,7 @@ struct WittenSanderGrowth::State {
     void Reach(double radius) {
         maxRadius = radius;
         launchRadius = radius + LaunchGap;
-        const double far = FarFactor * launchRadius + FarGap;
+        const double far = launchRadius + FarGap;
         far2 = far * far;
         const double near = radius + NearBand;
         near2 = near * near;
@@ -61,14 +65,14 @@ struct WittenSanderGrowth::State {
         lattice.Cover(static_cast<std::int32_t>(radius) + 1);
     }
 
-    // The half-size of a square about (x, y) that holds no occupied cell.
+    // The half-size of a square about (x, y) that holds no occupied cell: the lattice's answer
+    // near the cluster, or the cluster's circle's where it allows more (the square root only
+    // where it could).
     std::int32_t FreeHalfSize(std::int32_t x, std::int32_t y, double r2) const {
-        const double r = std::sqrt(r2);
-        const std::int32_t outside =
-            r > maxRadius + 1 ? static_cast<std::int32_t>((r - maxRadius - 1e-6) * InverseDiagonal)
-                              : 0;
-        if (r2 > near2) return outside;
-        return std::max(outside, lattice.FreeHalfSize(x, y));
+        const std::int32_t k = r2 > near2 ? 0 : lattice.FreeHalfSize(x, y);
+        const double beyond = maxRadius + (k + 1) * Diagonal;
+        if (r2 <= beyond * beyond) return k;
+        return std::max(k, FreeHalfSizeOutside(r2, maxRadius));
     }
 
     void Launch() {
@@ -77,45 +81,69 @@ struct WittenSanderGrowth::State {
         y = p.y;
         ++counts.Launched;
         walking = true;
+        mayTouch = false;  // the launch circle's cells have no contact
     }
 
-    // Walks the walker in flight for at most `work` moves; true when it stuck.
+    // Walks the walker in flight for at most `work` moves; true when it stuck. The contact
+    // where a move ended is decided before the next move, once the free square about the cell
+    // is known: a free half-size of 1 or more means no occupied neighbour, and the cell's
+    // contact bit (a read from memory that is often far) is not needed.
     bool Walk(std::int64_t& work) {
-        while (work > 0) {
-            --work;
-            double r2 = static_cast<double>(std::int64_t{x} * x + std::int64_t{y} * y);
-            const std::int32_t k = jumps ? FreeHalfSize(x, y, r2) : 0;
-            const bool near = r2 < contact2;
+        // In locals, which stay in registers.
+        std::int32_t wx = x, wy = y;
+        bool touch = mayTouch;
+        std::int64_t left = work, jumped = 0, stepped = 0;
+        bool stuck = false;
+        for (;;) {
+            double r2 = static_cast<double>(std::int64_t{wx} * wx + std::int64_t{wy} * wy);
+            const std::int32_t k = jumps ? FreeHalfSize(wx, wy, r2) : 0;
+            const bool near = k == 0 && r2 < contact2;
+            if (touch && near && lattice.HasContact(wx, wy) &&
+                (certain || static_cast<std::int32_t>(random.Next() >> 49) < threshold)) {
+                stuck = true;
+                break;
+            }
+            touch = false;  // decided, whatever a slice's end
+            if (left <= 0) break;
+            --left;
+            touch = true;
             if (k >= LeastJump) {
                 const int table = tables->TableFor(std::min(k, ExitTables::MaxHalfSize));
                 const ExitTables::Jump jump = tables->Draw(table, random.Next());
-                x += jump.dx;
-                y += jump.dy;
-                ++counts.Jumps;
+                wx += jump.dx;
+                wy += jump.dy;
+                ++jumped;
+                // A square smaller than the free one lands two or more cells from every
+                // occupied cell.
+                touch = tables->HalfSize(table) >= k;
             } else {
                 const Step& step = Steps4[random.Next() >> 62];
-                ++counts.Steps;
+                ++stepped;
                 // A walker that may touch without sticking never enters an occupied cell: the
                 // refused move is a contact where it stands. At certain sticking it stuck on
-                // the contact before, and only cells next to the cluster have occupied neighbours.
-                if (certain || !near || !lattice.IsOccupied(x + step.dx, y + step.dy)) {
-                    x += step.dx;
-                    y += step.dy;
+                // the contact before, and only cells next to the cluster have occupied
+                // neighbours.
+                if (certain || !near || !lattice.IsOccupied(wx + step.dx, wy + step.dy)) {
+                    wx += step.dx;
+                    wy += step.dy;
                 }
             }
-            r2 = static_cast<double>(std::int64_t{x} * x + std::int64_t{y} * y);
+            r2 = static_cast<double>(std::int64_t{wx} * wx + std::int64_t{wy} * wy);
             if (r2 > far2) {
-                const LatticePoint p = ReturnPoint(x, y, launchRadius, random);
-                x = p.x;
-                y = p.y;
+                const LatticePoint p = ReturnPoint(wx, wy, launchRadius, random);
+                wx = p.x;
+                wy = p.y;
                 ++counts.Returns;
-                continue;
+                touch = false;  // the launch circle's cells have no contact
             }
-            if (r2 < contact2 && lattice.HasContact(x, y) &&
-                (certain || static_cast<std::int32_t>(random.Next() >> 49) < threshold))
-                return true;
         }
-        return false;
+        x = wx;
+        y = wy;
+        mayTouch = touch;
+        work = left;
+        counts.Jumps += jumped;
+        counts.Steps += stepped;
+        return stuck;
     }
 
     void Stick() {
@@ -136,6 +164,7 @@ struct WittenSanderGrowth::State {
     WittenSanderCounts counts;
     double maxRadius = 0, launchRadius = 0, far2 = 0, near2 = 0, contact2 = 0;
     bool walking = false;
+    bool mayTouch = false;  // the walker's last move may have ended at a contact
     std::int32_t x = 0, y = 0;
 };
 
@@ -147,6 +176,17 @@ WittenSanderGrowth::~WittenSanderGrowth() = default;
 bool WittenSanderGrowth::Grow(std::int64_t particles, std::int64_t work) {
     State& s = *state_;
     if (s.jumps && !s.tables) s.tables = &ExitTables::Shared();
+    // The whole list at once: a vector that doubles would hold up to three times the
+    // particles' 8 bytes while it moves, 2.4 GB at 10^8.
+    if (particles > static_cast<std::int64_t>(s.particles.capacity())) {
+        try {
+            s.particles.reserve(static_cast<std::size_t>(particles));
+        } catch (const std::bad_alloc&) {
+            throw Exception("Out of memory");
+        } catch (const std::length_error&) {
+            throw Exception("Out of memory");
+        }
+    }
     while (static_cast<std::int64_t>(s.particles.size()) < particles) {
         if (work <= 0) return false;
         if (!s.walking) s.Launch();
