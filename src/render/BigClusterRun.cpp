@@ -64,6 +64,8 @@ void WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int RenderWittenSander(const RenderOptions& options) {
+    // Before the seed's line, so that a program that reads it may stop the run with SIGINT.
+    CatchInterrupt();
     const std::uint32_t seed =
         options.seed.value_or(static_cast<std::uint32_t>(std::time(nullptr)));
     std::printf("dla: seed %u\n", seed);
@@ -88,7 +90,6 @@ int RenderWittenSander(const RenderOptions& options) {
     std::vector<std::int64_t> walkerMoves;
     if (!options.coordsCsvFile.empty()) watch.walkerMoves = &walkerMoves;
 
-    CatchInterrupt();
     const auto start = Clock::now();
     bool stopped = false;
     {

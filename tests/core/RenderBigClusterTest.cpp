@@ -4,10 +4,13 @@
 // render-big-cluster-test, which needs a terminal.)
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -202,6 +205,65 @@ TEST(RenderBigCluster, FrameEveryChoosesTheFrames) {
     ASSERT_EQ(gif.frames.size(), 5u);
     EXPECT_EQ(gif.frames[1].delayCs, 5);
     EXPECT_NE(gif.frames[0].screen, gif.frames[1].screen);
+}
+
+// On a terminal, SIGINT once the progress bar counts some particles: the run stops, writes the
+// picture of what grew and an animation whose last frame it is, the summary marked stopped, and
+// ends with status 130. (render-big-cluster-test sends it as a shell does, and checks the
+// other files.)
+TEST(RenderBigCluster, CtrlCWritesTheClusterSoFar) {
+    TempDir dir;
+    const std::vector<std::string> args = {KELVANE_RENDER, "dla",
+                                           "--model",      "witten-sander",
+                                           "--seed",       "4",
+                                           "--particles",  "100000000",
+                                           "-o",           dir.Path("so-far.png"),
+                                           "--animate",    dir.Path("so-far.gif"),
+                                           "--coords",     dir.Path("so-far.txt")};
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // The event: the bar has counted a particle. Only a hung program keeps the test waiting.
+    std::string text;
+    char buffer[4096];
+    const std::regex counted("\\] [1-9][0-9]*/100000000 particles");
+    bool seen = false;
+    for (ssize_t n; !seen && (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        seen = std::regex_search(text, counted);
+    }
+    EXPECT_TRUE(seen) << text;
+    kill(pid, SIGINT);
+    // Until the program ends and its terminal closes (EIO).
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(terminal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << text;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << text;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex("dla: stopped by Ctrl-C with (\\d+) of 100000000 particles stuck, ")))
+        << text;
+    const std::size_t stuck = std::stoull(m[1]);
+    EXPECT_GT(stuck, 0u);
+    EXPECT_EQ(ReadCoords(dir.Path("so-far.txt")).size(), stuck);
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> png = PngScreen(dir.Path("so-far.png"), width, height);
+    ASSERT_EQ(png.size(), std::size_t{810} * 683);
+    const auto gif = DecodeGifAnimationFile(dir.Path("so-far.gif"));
+    ASSERT_GE(gif.frames.size(), 2u);
+    EXPECT_EQ(gif.frames.back().screen, png) << "the animation ends on the picture so far";
+    EXPECT_NE(gif.frames.front().screen, png) << "something grew after the seed's frame";
 }
 
 // A bad command line: one line on standard error, status 2, nothing written.
