@@ -98,6 +98,10 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
         host.SetPlotCaption(PlotKind::Dla);
         target = StrToInt(host.FieldText(Field::ParticleCount));
         growth.emplace(rules, host.RandomSeed());
+        // Asked for the whole count with no work, the growth makes room for all the particles
+        // at once and grows nothing; asked a particle at a time from the start, it would make
+        // room for one more at every call, copying the whole list each time.
+        growth->Grow(target, 0);
         picture.emplace(host.ImageWidth(), host.ImageHeight(), target);
         host.SetRunControlsEnabled(false);
         Draw();
