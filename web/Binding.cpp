@@ -7,8 +7,8 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +30,12 @@
 
 using namespace kelvane;
 
+namespace kelvane::web {
+// WittenSanderBinding.cpp's.
+std::span<const LatticePoint> BigRunParticles();
+std::span<const std::int64_t> BigRunWalkerMoves();
+}  // namespace kelvane::web
+
 namespace {
 
 web::BrowserHost host;
@@ -42,6 +48,9 @@ std::vector<LatticePoint> stuck;        // in the order they stuck
 std::vector<std::int64_t> walkerSteps;  // of the walker that stuck each, for the CSV
 std::int32_t lastEdge = 0;
 bool lastRunWasDla = false;
+// The last DLA-task run was the Witten-Sander model's, whose particles its growth keeps
+// (WittenSanderBinding.cpp).
+bool lastRunWasBig = false;
 // Why the last option set or the rules checked were refused, as the renderer words it and in
 // its parts for the page to word in its language.
 GrowthOptionError growthError;
@@ -113,9 +122,13 @@ const char* Refused(std::optional<GrowthOptionError> error) {
     return growthErrorText.c_str();
 }
 
+std::span<const LatticePoint> LastParticles() {
+    return lastRunWasBig ? web::BigRunParticles() : std::span<const LatticePoint>(stuck);
+}
+
 // The last run's cluster measured as kelvane-render dla measures it, with the run's fit window.
 GrowthMeasures MeasureLastRun() {
-    return MeasureGrowth(lastRules, stuck, lastEdge, lastMeasureOptions);
+    return MeasureGrowth(lastRules, LastParticles(), lastEdge, lastMeasureOptions);
 }
 const GrowthMeasures& FinalMeasures() {
     if (!finalMeasures) finalMeasures = MeasureLastRun();
@@ -138,7 +151,21 @@ const char* HandWords(render::MeasureWords words) {
 // cluster's failure kept as a run's.
 namespace kelvane::web {
 const BrowserHost& PageHost() { return host; }
+BrowserHost& PageRunHost() { return host; }
 const GrowthRules& PageGrowthRules() { return rules; }
+// A DLA-task run of the options set starts: the last run's cluster and measures go, and the
+// options and the fit window are the new run's. A big run has no lattice edge.
+const GrowthRules& BeginGrowthRun(bool big) {
+    stuck.clear();
+    walkerSteps.clear();
+    finalMeasures.reset();
+    lastRunWasDla = true;
+    lastRunWasBig = big;
+    lastRules = rules;
+    lastMeasureOptions = measureOptions;
+    lastEdge = 0;
+    return lastRules;
+}
 int KeepFailure(const std::exception_ptr& thrown) {
     return Guarded([&thrown] { std::rethrow_exception(thrown); });
 }
@@ -158,14 +185,9 @@ EMSCRIPTEN_KEEPALIVE void kelvane_set_options(int lowerLeft, int plain) {
 EMSCRIPTEN_KEEPALIVE void kelvane_stop() { host.RequestStop(); }
 
 // One growth option for the next DLA run, by the renderer's name without its dashes ("model",
-// "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line for
-// the refusal, whose parts kelvane_growth_error_part then gives.
+// "walk", "stick", "contact", "seed-shape") and as text: null when taken, else the renderer's line
+// for the refusal, whose parts kelvane_growth_error_part then gives.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_set_growth_option(const char* name, const char* text) {
-    // The page's run grows the walker models only; the renderer's other model is refused as a
-    // text no choice has, so that a link naming it runs nothing rather than another model.
-    if (std::string_view(name) == "model")
-        if (std::optional<GrowthOptionError> refused = CheckPageModel(text))
-            return Refused(std::move(refused));
     return Refused(SetGrowthOption(rules, name, text));
 }
 // The options set, taken together: null when they go together, else as above.
@@ -189,12 +211,7 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_growth_error_part(int part) {
 // message, with nothing drawn.
 EMSCRIPTEN_KEEPALIVE int kelvane_run_dla(std::uint32_t seed) {
     host.SetSeed(seed);
-    stuck.clear();
-    walkerSteps.clear();
-    finalMeasures.reset();
-    lastRunWasDla = true;
-    lastRules = rules;
-    lastMeasureOptions = measureOptions;
+    web::BeginGrowthRun(false);
     return Guarded([] {
         if (const std::optional<GrowthOptionError> error = CheckGrowthRules(lastRules))
             throw Exception(GrowthOptionErrorText(*error));
@@ -300,11 +317,14 @@ EMSCRIPTEN_KEEPALIVE void kelvane_add_page_text(const char* english, const char*
 
 // The particles stuck so far in the DLA run, during it and after it.
 EMSCRIPTEN_KEEPALIVE double kelvane_particles_stuck() {
-    return lastRunWasDla ? static_cast<double>(stuck.size()) : 0;
+    return lastRunWasDla ? static_cast<double>(LastParticles().size()) : 0;
 }
 
-// The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay.
-EMSCRIPTEN_KEEPALIVE int kelvane_point_delay() { return variables.PointDelayMs; }
+// The run's delay between particles in milliseconds, as the speed field set it: 0 at no delay,
+// as a Witten-Sander run always grows.
+EMSCRIPTEN_KEEPALIVE int kelvane_point_delay() {
+    return lastRunWasDla && lastRunWasBig ? 0 : variables.PointDelayMs;
+}
 
 // kelvane-render dla --plot's SVG document of the DLA run's cluster as it stands, called during
 // the run as well as after it, worded in the page's language; empty after an XY run.
@@ -325,8 +345,14 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_plots_svg() {
 // --coords-csv. Empty after an XY run.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_coords_file(int csv) {
     dataFile.clear();
-    if (lastRunWasDla)
+    if (!lastRunWasDla) return dataFile.c_str();
+    if (lastRunWasBig) {
+        const std::span<const LatticePoint> particles = LastParticles();
+        dataFile = csv ? render::CoordsCsv(particles, web::BigRunWalkerMoves())
+                       : render::CoordsText(particles);
+    } else {
         dataFile = csv ? render::CoordsCsv(stuck, walkerSteps) : render::CoordsText(stuck);
+    }
     return dataFile.c_str();
 }
 

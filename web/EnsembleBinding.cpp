@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BigCluster.h"
 #include "BrowserHost.h"
 #include "ClusterRow.h"
 #include "Exception.h"
@@ -22,6 +23,7 @@
 #include "RenderOptions.h"
 #include "SeedList.h"
 #include "TextArguments.h"
+#include "bigdla/WittenSanderGrowth.h"
 #include "growth/GrowthRules.h"
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
@@ -39,6 +41,9 @@ int KeepFailure(const std::exception_ptr& thrown);
 namespace {
 
 constexpr std::size_t RowValues = 9;  // seed, the three counts and the five measures
+// The Witten-Sander model's slice of work between two looks at Stop and the frame's clock, a
+// small part of a frame (a step or a jump is some tens of nanoseconds).
+constexpr std::int64_t BigSlice = 1 << 14;
 
 web::BrowserHost& RowHost() {
     static web::BrowserHost* host = new web::BrowserHost;
@@ -62,6 +67,14 @@ double ValueOf(const std::optional<double>& value) {
 }
 std::optional<double> OptionalOf(double value) {
     return std::isnan(value) ? std::nullopt : std::optional<double>(value);
+}
+
+void PutGrown(const render::ClusterRow& row) {
+    grown = {static_cast<double>(row.seed),    static_cast<double>(row.particles),
+             static_cast<double>(row.walkers), static_cast<double>(row.steps),
+             ValueOf(row.radiusOfGyration),    ValueOf(row.massRadius),
+             ValueOf(row.massRadiusError),     ValueOf(row.boxCounting),
+             ValueOf(row.gyrationGrowth)};
 }
 
 std::vector<render::ClusterRow> RowsGrown() {
@@ -118,6 +131,23 @@ EMSCRIPTEN_KEEPALIVE int kelvane_run_row(std::uint32_t seed, int yields) {
             host.SetField(field, page.FieldText(field));
         host.SetNoCentreLines(page.NoCentreLines());
         host.SetSeed(seed);
+        if (rules.model == ModelKind::WittenSander) {
+            // Grown as kelvane-render dla --seeds grows it: to the count, on an unbounded
+            // lattice, so that the edge and the steps are not read.
+            const std::int32_t particles = StrToInt(page.FieldText(Field::ParticleCount));
+            WittenSanderGrowth growth(rules, seed);
+            host.ClearStopRequested();
+            while (!growth.Grow(particles, BigSlice)) {
+                host.ProcessMessages();
+                if (host.StopRequested()) {
+                    grownStopped = true;
+                    return -1;
+                }
+            }
+            PutGrown(render::MakeClusterRow(seed, render::BigClusterStats(seed, growth),
+                                            MeasureGrowth(rules, growth.Particles(), 0)));
+            return -1;
+        }
         const std::string edgeText = page.FieldText(Field::EdgeCells);
         PlotVariables variables;
         DlaRun run(host, variables);
@@ -129,13 +159,8 @@ EMSCRIPTEN_KEEPALIVE int kelvane_run_row(std::uint32_t seed, int yields) {
             grownStopped = true;
             return -1;
         }
-        const render::ClusterRow row =
-            render::MakeClusterRow(seed, stats, MeasureGrowth(rules, stuck, StrToInt(edgeText)));
-        grown = {static_cast<double>(row.seed),    static_cast<double>(row.particles),
-                 static_cast<double>(row.walkers), static_cast<double>(row.steps),
-                 ValueOf(row.radiusOfGyration),    ValueOf(row.massRadius),
-                 ValueOf(row.massRadiusError),     ValueOf(row.boxCounting),
-                 ValueOf(row.gyrationGrowth)};
+        PutGrown(
+            render::MakeClusterRow(seed, stats, MeasureGrowth(rules, stuck, StrToInt(edgeText))));
     } catch (...) {
         return web::KeepFailure(std::current_exception());
     }

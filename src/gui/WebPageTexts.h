@@ -40,6 +40,15 @@ inline constexpr const char* texts[] = {
     QT_TRANSLATE_NOOP("WebPage", "Seed shape"),
     QT_TRANSLATE_NOOP("WebPage", "Point"),
     QT_TRANSLATE_NOOP("WebPage", "Line"),
+    // The Lab's third model and, shown only with it, how its walkers cross empty space (the
+    // renderer's --walk jumps|steps); the hint under the fields says why the edge and the steps
+    // are greyed out while it is chosen.
+    QT_TRANSLATE_NOOP("WebPage", "Witten-Sander"),
+    QT_TRANSLATE_NOOP("WebPage", "Walk"),
+    QT_TRANSLATE_NOOP("WebPage", "Jumps"),
+    QT_TRANSLATE_NOOP("WebPage", "Step by step"),
+    QT_TRANSLATE_NOOP("WebPage",
+                      "The Witten-Sander model grows on an unbounded lattice: no edge, no steps limit"),
     // The DLA task's many seeds: the seed list as kelvane-render dla --seeds takes it (its
     // refusal named by the field's label), the clusters grown, the summary line's words that
     // src/render/ClusterRow.cpp does not word itself, the histogram of D and the CSV's download.

@@ -154,24 +154,6 @@ TEST(GrowthRules, WittenSanderGrowsRoundAPointOnly) {
     }
 }
 
-// The page grows the walker models only: the Witten-Sander model, which the option takes, and
-// any other text are refused there in the words its translation has.
-TEST(GrowthRules, ThePageTakesTheWalkerModelsOnly) {
-    struct Case {
-        const char *text, *message;
-    };
-    const Case cases[] = {
-        {"dla", ""},
-        {"eden", ""},
-        {"witten-sander", "invalid value for --model: 'witten-sander' (dla or eden)"},
-        {"walk", "invalid value for --model: 'walk' (dla or eden)"},
-    };
-    for (const Case& c : cases) {
-        const auto error = CheckPageModel(c.text);
-        EXPECT_EQ(error ? GrowthOptionErrorText(*error) : "", c.message) << c.text;
-    }
-}
-
 TEST(GrowthRules, OnlyTheDefaultsAreTheDemonstration) {
     EXPECT_TRUE(GrowthRules{}.IsDemonstration());
     const char* const variants[][2] = {

@@ -1,6 +1,8 @@
 // The core, compiled for the browser, behind the few calls the page makes.
 export const Field = { DataPath: 0, Speed: 1, XGain: 2, YGain: 3, Particles: 4, Edge: 5, Steps: 6 };
 export const SaveFormat = { Jpeg: 0, Bmp: 1, Png: 2, Gif: 3 };
+// How a slice of a Witten-Sander run ended (kelvane_big_grow).
+export const Slice = { Growing: 0, Grown: 1, Stopped: 2, Failed: 3 };
 
 export async function loadCore(events) {
   const module = await createKelvaneCore(events);
@@ -63,6 +65,20 @@ export async function loadCore(events) {
     runDla: async (seed) =>
       errorOf(await call("kelvane_run_dla", "number", ["number"], [seed], { async: true })),
     runXY: async () => errorOf(await call("kelvane_run_xy", "number", [], [], { async: true })),
+    // A Witten-Sander run of the options set, which the page grows a slice a frame: start (the
+    // failure, or null, when nothing started), grow(work) for each slice (a Slice; on Failed
+    // the failure is asked for with failure()), end() once it is over, however it ended.
+    big: {
+      start: (seed) => errorOf(direct("kelvane_big_start", seed)),
+      grow: (work) => direct("kelvane_big_grow", work),
+      failure: () => errorOf(direct("kelvane_big_failure")),
+      end: () => direct("kelvane_big_end"),
+      // The walkers launched, the single steps, the jumps, the returns and the bytes it holds.
+      counts: () => {
+        const count = (which) => direct("kelvane_big_count", which);
+        return { launched: count(0), steps: count(1), jumps: count(2), returns: count(3), heldBytes: count(4) };
+      },
+    },
     displayText: (message) =>
       withText(message, (address) => module.UTF8ToString(direct("kelvane_display_text", address))),
     // The last DLA run's measure line as its English words and their numbers; empty words

@@ -1,21 +1,29 @@
 // The DLA task's Lab: the growth model and its variants, as kelvane-render dla's options take
-// them (--model, --stick, --contact, --seed-shape). The controls hold them, and the core checks
-// them before each run, so that the page's rules are the renderer's. A link may give a text that
-// no choice shows (contact=6): it stands for its option, with no choice marked, until a choice is
-// made, so that the run refuses it as the renderer would.
+// them (--model, --walk, --stick, --contact, --seed-shape). The controls hold them, and the core
+// checks them before each run, so that the page's rules are the renderer's. A link may give a
+// text that no choice shows (contact=6): it stands for its option, with no choice marked, until a
+// choice is made, so that the run refuses it as the renderer would. The Witten-Sander model's walk
+// is shown, and sent, only with that model; its lattice has no edge and its walkers no step limit,
+// so those two fields are greyed out while it is chosen.
 import { tr } from "./texts.js";
 
 // Each option: the core's name, the link's key, its default text, the label's words.
 const options = [
   { name: "model", key: "model", fallback: "dla", label: "WebPage|Model" },
+  { name: "walk", key: "walk", fallback: "jumps", label: "WebPage|Walk" },
   { name: "stick", key: "stick", fallback: "1", label: "WebPage|Sticking probability" },
   { name: "contact", key: "contact", fallback: "4", label: "WebPage|Contact" },
   { name: "seed-shape", key: "shape", fallback: "point", label: "WebPage|Seed shape" },
 ];
 export const labKeys = options.map((option) => option.key);
+// The model grown a slice of work a frame, fitted to the picture, rather than by the run.
+export const bigModel = "witten-sander";
 
 export function makeLab(onChange) {
   const stick = document.querySelector("#stick");
+  const walkChoice = document.querySelector("#walk-choice");
+  const bounded = [document.querySelector("#edge"), document.querySelector("#steps")];
+  const unboundedHint = document.querySelector("#unbounded-hint");
   const choices = (name) => [...document.querySelectorAll(`input[name="${name}"]`)];
   const chosen = (name) => choices(name).find((choice) => choice.checked)?.value ?? "";
   // A link's texts that stand for their options: a choice the controls do not have, or the
@@ -27,13 +35,20 @@ export function makeLab(onChange) {
     const model = fromLink.model ?? chosen("model");
     return {
       model,
+      // Any other model walks no walk of this kind: it takes the default, which the renderer
+      // gives it too.
+      walk: model === bigModel ? fromLink.walk ?? chosen("walk") : "jumps",
       stick: model === "eden" ? fromLink.stick ?? "1" : stick.value,
       contact: fromLink.contact ?? chosen("contact"),
       "seed-shape": fromLink["seed-shape"] ?? chosen("seed-shape"),
     };
   };
   const showModel = () => {
-    stick.disabled = texts().model === "eden";
+    const model = texts().model;
+    stick.disabled = model === "eden";
+    walkChoice.hidden = model !== bigModel;
+    for (const field of bounded) field.disabled = model === bigModel;
+    unboundedHint.hidden = model !== bigModel;
   };
 
   for (const option of options.filter((each) => each.name !== "stick")) {
@@ -56,6 +71,8 @@ export function makeLab(onChange) {
   });
 
   return {
+    // The model the next run grows, as the renderer names it.
+    model: () => texts().model,
     // The link's values for the Lab, each as the link spells it.
     takeLink(values) {
       for (const option of options) {

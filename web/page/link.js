@@ -1,10 +1,11 @@
 // The page's address: its fragment sets up a lesson, and follows the fields so that copying the
 // address shares the set-up.
-//   #dla&model=dla|eden&stick=…&contact=4|8&shape=point|line&seed=…&seeds=…&particles=…&edge=…
-//       &steps=…&xgain=…&ygain=…&speed=…&fitfrom=…&fitto=…&plain&lang=en&run
+//   #dla&model=dla|eden|witten-sander&walk=jumps|steps&stick=…&contact=4|8&shape=point|line&seed=…
+//       &seeds=…&particles=…&edge=…&steps=…&xgain=…&ygain=…&speed=…&fitfrom=…&fitto=…&plain
+//       &lang=en&run
 //   #xy&origin=centre|lower-left&xgain=…&ygain=…&speed=…&plain&lang=en
 // The Lab's options (model … shape) and the fit window's ends are written only where they are
-// not at their default.
+// not at their default; the walk only with the Witten-Sander model.
 import { labKeys } from "./lab.js";
 
 const dlaKeys = [...labKeys, "seed", "seeds", "particles", "edge", "steps", "xgain", "ygain",

@@ -2,8 +2,8 @@
 // reading and drawing; the page only shows and asks.
 import { language, setLanguage, tr, textIn, applyTexts, useArguments } from "./texts.js";
 import { readLink, writeLink } from "./link.js";
-import { makeLab } from "./lab.js";
-import { Field, SaveFormat, loadCore } from "./core.js";
+import { makeLab, bigModel } from "./lab.js";
+import { Field, SaveFormat, Slice, loadCore } from "./core.js";
 import { makePlot } from "./plot.js";
 import { makeEnsemble } from "./ensemble.js";
 import { makePlots } from "./plots.js";
@@ -291,10 +291,37 @@ async function growCluster() {
   const seed = linkSeed ?? Math.floor(Date.now() / 1000) >>> 0;
   linkSeed = null;
   plots.start(seed);
-  await run(() => core.runDla(seed), (error) => {
+  const grow = lab.model() === bigModel ? growBig : core.runDla;
+  await run(() => grow(seed), (error) => {
     shown.measure = error || runFailure ? null : core.measureWords();
     plots.finish(!error && !runFailure);
   });
+}
+
+// A Witten-Sander run: a slice of the growth an animation frame, sized so that a slice takes
+// about a frame's share of work (as a run's, BrowserHost), whatever the engine's speed and the
+// cluster's size; each slice brings the fitted picture up to the particles stuck. Stop and
+// Escape (core.stop) end it at the next slice. Its failure, or null.
+const sliceMs = 12;
+const firstSlice = 20000;  // steps and jumps: well under a frame, even on a slow engine
+
+async function growBig(seed) {
+  const failure = core.big.start(seed);
+  if (failure) return failure;
+  try {
+    for (let work = firstSlice; ;) {
+      await nextFrame();
+      const begun = performance.now();
+      const slice = core.big.grow(work);
+      const ms = performance.now() - begun;
+      if (slice === Slice.Failed) return core.big.failure();
+      if (slice !== Slice.Growing) return null;
+      // A coarse clock (Firefox's whole milliseconds) may read 0: the slice then doubles.
+      work = Math.max(1000, Math.round(work * Math.min(2, Math.max(0.5, sliceMs / Math.max(ms, sliceMs / 2)))));
+    }
+  } finally {
+    core.big.end();
+  }
 }
 
 async function plotData() {

@@ -217,8 +217,13 @@ def refusal(folder, *arguments):
 
 
 # The Lab's options by kelvane-render's names, at their defaults, and the link's key for each.
-LAB_DEFAULTS = {"model": "dla", "stick": "1", "contact": "4", "seed-shape": "point"}
-LINK_KEYS = {"model": "model", "stick": "stick", "contact": "contact", "seed-shape": "shape"}
+LAB_DEFAULTS = {"model": "dla", "walk": "jumps", "stick": "1", "contact": "4",
+                "seed-shape": "point"}
+LINK_KEYS = {"model": "model", "walk": "walk", "stick": "stick", "contact": "contact",
+             "seed-shape": "shape"}
+# The Witten-Sander picture's seven bands of arrival, first to last (the point colour cycle).
+BANDS = [(255, 0, 0), (128, 128, 0), (255, 255, 0), (0, 128, 0), (192, 220, 192), (0, 0, 255),
+         (128, 0, 128)]
 
 
 def lab_arguments(options):
@@ -467,8 +472,7 @@ class PageTest(unittest.TestCase):
         # grows nothing, and the page goes on: once the control is set right, the link's seed
         # grows. A link's stick below 1 with the Eden model is refused too, until the model is
         # chosen on the page.
-        cases = [  # language, the link's words, stick typed, the renderer's options (None: it
-                   # takes them), alert, fix
+        cases = [  # language, the link's words, stick typed, the renderer's options, alert, fix
             ("en", "", "1.5", ["--stick", "1.5"],
              "invalid value for Sticking probability: '1.5' "
              "(a decimal number more than 0 and at most 1)", {"stick": "0.5"}),
@@ -488,13 +492,26 @@ class PageTest(unittest.TestCase):
             ("en", "&shape=Line", None, ["--seed-shape", "Line"],
              "invalid value for Seed shape: 'Line' (point or line)", {"seed-shape": "line"}),
             ("zh", "&model=walk", None, ["--model", "walk"],
-             "模型的值无效：'walk'（dla 或 eden）", {"model": "dla"}),
-            # The renderer's big-cluster model, which the page does not grow: refused as a
-            # text no choice has, never grown as another model (the renderer takes it).
-            ("en", "&model=witten-sander", None, None,
-             "invalid value for Model: 'witten-sander' (dla or eden)", {"model": "dla"}),
-            ("zh", "&model=witten-sander", None, None,
-             "模型的值无效：'witten-sander'（dla 或 eden）", {"model": "eden"}),
+             "模型的值无效：'walk'（dla、eden 或 witten-sander）", {"model": "dla"}),
+            ("en", "&model=walk", None, ["--model", "walk"],
+             "invalid value for Model: 'walk' (dla, eden or witten-sander)",
+             {"model": "witten-sander"}),
+            # The Witten-Sander model's walk, and its seed, which is a point only.
+            ("en", "&model=witten-sander&walk=hops", None,
+             ["--model", "witten-sander", "--walk", "hops"],
+             "invalid value for Walk: 'hops' (jumps or steps)", {"walk": "steps"}),
+            ("zh", "&model=witten-sander&walk=hops", None,
+             ["--model", "witten-sander", "--walk", "hops"],
+             "行走方式的值无效：'hops'（jumps 或 steps）", {"walk": "jumps"}),
+            ("en", "&model=witten-sander&shape=line", None,
+             ["--model", "witten-sander", "--seed-shape", "line"],
+             "invalid value for Seed shape: 'line' "
+             "(--model witten-sander grows round a point: leave it at point)",
+             {"seed-shape": "point"}),
+            ("zh", "&model=witten-sander&shape=line", None,
+             ["--model", "witten-sander", "--seed-shape", "line"],
+             "种子形状的值无效：'line'（--model witten-sander 围绕一个点生长：请保持为 point）",
+             {"model": "dla"}),
             ("en", "&model=eden&stick=0.25", None, ["--model", "eden", "--stick", "0.25"],
              "invalid value for Sticking probability: '0.25' "
              "(the eden model has no walkers: leave it at 1)", {"model": "eden"}),
@@ -504,12 +521,12 @@ class PageTest(unittest.TestCase):
         ]
         # The renderer's name for the option each English label names.
         named = {"Sticking probability": "--stick", "Contact": "--contact",
-                 "Seed shape": "--seed-shape", "Model": "--model"}
+                 "Seed shape": "--seed-shape", "Model": "--model", "Walk": "--walk"}
         for lang, link, typed, options, alert, fix in cases:
             with self.subTest(lang=lang, link=link, typed=typed):
                 self.open(f"#dla&seed=2&particles=300&speed=1000{link}"
                           + ("&lang=en" if lang == "en" else ""))
-                if lang == "en" and options is not None:
+                if lang == "en":
                     label = re.match(r"invalid value for (.+?): ", alert).group(1)
                     renderers = alert.replace(label, named[label], 1)
                     self.assertIn(renderers, refusal(self.folder.name, "dla", *options,
@@ -1436,6 +1453,115 @@ class PageTest(unittest.TestCase):
                                  f"XY plot of {name}")
                 self.assertEqual(self.alerts(), [f"Data file {name}, line 2: 'x7' is not a number."])
 
+    # --- big clusters ---
+
+    def big_shown(self):
+        """What the Witten-Sander model's choice changes: the walk's line and the hint shown,
+        the edge and the steps typed in."""
+        return {"walk": self.element("#walk-choice").is_displayed(),
+                "hint": self.element("#unbounded-hint").is_displayed(),
+                "edge": not self.element("#edge").get_attribute("disabled"),
+                "steps": not self.element("#steps").get_attribute("disabled")}
+
+    def colours(self, rgb):
+        return {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
+
+    def test_the_witten_sander_choice_shows_its_walk_and_the_link_carries_both(self):
+        # Chosen, it shows the walk and greys out the edge and the steps, with the hint saying
+        # why; the address names it, and the walk only away from its default. Another model
+        # takes it all back, the walk left out of the address whatever is marked.
+        demonstration = "seed=6&particles=300&edge=200&steps=10000&xgain=100&ygain=100&speed=100"
+        self.open(f"#dla&{demonstration}&lang=en")
+        bounded = {"walk": False, "hint": False, "edge": True, "steps": True}
+        unbounded = {"walk": True, "hint": True, "edge": False, "steps": False}
+        self.assertEqual(self.big_shown(), bounded)
+        steps = [  # the controls chosen, what shows then, the address's Lab words then
+            ({"model": "witten-sander"}, unbounded, "model=witten-sander&"),
+            ({"walk": "steps"}, unbounded, "model=witten-sander&walk=steps&"),
+            ({"model": "eden"}, bounded, "model=eden&"),
+            ({"model": "witten-sander"}, unbounded, "model=witten-sander&walk=steps&"),
+            ({"walk": "jumps"}, unbounded, "model=witten-sander&"),
+            ({"walk": "steps", "model": "dla"}, bounded, ""),
+        ]
+        for controls, shown, address in steps:
+            with self.subTest(**controls):
+                self.choose(controls)
+                self.assertEqual(self.big_shown(), shown)
+                self.assertEqual(self.fragment(), f"#dla&{address}{demonstration}&lang=en")
+        # The link sets both, in Chinese too, and the hint's words are the translation file's.
+        self.open(f"#dla&model=witten-sander&walk=steps&{demonstration}")
+        self.assertEqual(self.big_shown(), unbounded)
+        self.assertEqual(self.driver.execute_script(
+            "return document.querySelector('input[name=walk]:checked').value"), "steps")
+        self.assertIn(self.element("#unbounded-hint").text, chinese_translations())
+        self.assertTrue(re.search(r"[\u4e00-\u9fff]", self.element("#unbounded-hint").text))
+        self.assertEqual(self.fragment(), f"#dla&model=witten-sander&walk=steps&{demonstration}")
+
+    def test_a_witten_sander_run_grows_and_draws_the_renderers_cluster(self):
+        # The same seed and options grow the renderer's cluster: the picture fitted to the
+        # canvas, the measure line, the plots and the particles' file, with either walk and with
+        # the Lab's other options. The picture holds the frame, white and the seven bands, the seed's
+        # cell in the first and every band drawn.
+        cases = [  # seed, particles, the link's Lab words, the renderer's options
+            (5, 5000, "", []),
+            (8, 1500, "&walk=steps", ["--walk", "steps"]),
+            (4000000000, 2000, "&contact=8&stick=0.5", ["--contact", "8", "--stick", "0.5"]),
+        ]
+        folder = Path(self.folder.name)
+        for seed, particles, lab, options in cases:
+            with self.subTest(seed=seed, particles=particles, lab=lab):
+                self.open(f"#dla&model=witten-sander{lab}&seed={seed}&particles={particles}"
+                          "&lang=en&run")
+                self.wait_for_runs(1)
+                self.assertEqual(self.alerts(), [])
+                arguments = ["dla", "--model", "witten-sander", "--seed", str(seed),
+                             "--particles", str(particles), *options]
+                expected, stdout = self.render_bmp(*arguments, "--coords-csv", "big.csv",
+                                                   "--plot", "big.svg")
+                shown = self.canvas_rgb()
+                self.assertTrue(shown == expected, "the canvas differs")
+                self.assertEqual(self.colours(shown),
+                                 {(255, 255, 255), (0, 0, 0), *BANDS})
+                measure = [line for line in stdout.splitlines()
+                           if line.startswith("dla: radius of gyration")]
+                self.assertEqual([self.element("#measure").text], measure)
+                self.assertEqual(self.element("#seed").text, f"Seed {seed}")
+                self.assertEqual(
+                    self.save_plots_file("#save-csv", f"kelvane-dla-seed-{seed}.csv"),
+                    (folder / "big.csv").read_bytes())
+                self.assertTrue(self.plots_shown()["shown"])
+                self.assertEqual(
+                    self.save_plots_file("#save-plots", f"kelvane-dla-seed-{seed}-plots.svg"),
+                    (folder / "big.svg").read_bytes())
+
+    def test_stop_ends_a_witten_sander_run_and_keeps_its_cluster(self):
+        # A million particles, stopped by Stop or Escape once some have stuck: the controls
+        # unlock, and the picture, the measure line and the file hold the particles stuck.
+        for how in ("stop", "escape"):
+            with self.subTest(how=how):
+                self.open("#dla&model=witten-sander&seed=3&particles=1000000&lang=en&run")
+                canvas = self.element("canvas")
+                WebDriverWait(self.driver, HUNG).until(
+                    lambda d: canvas.get_attribute("aria-busy") == "true")
+                self.assertTrue(self.element("#demo").get_attribute("disabled"))
+                WebDriverWait(self.driver, HUNG).until(
+                    lambda d: self.canvas_rgb().count(bytes(BANDS[0])) > 200)
+                if how == "escape":
+                    self.element("#particles").send_keys(engines.Keys.ESCAPE)
+                else:
+                    self.element("#demo ~ .stop").click()
+                self.wait_for_runs(1)
+                self.assertEqual(canvas.get_attribute("aria-busy"), "false")
+                self.assertFalse(self.element("#demo").get_attribute("disabled"))
+                self.assertEqual(self.alerts(), [])
+                self.assertGreater(self.canvas_rgb().count(bytes(BANDS[0])), 200)
+                self.assertTrue(self.element("#measure").text.startswith(
+                    "dla: radius of gyration"), self.element("#measure").text)
+                stuck = len(self.save_plots_file("#save-csv", "kelvane-dla-seed-3.csv")
+                            .splitlines()) - 1
+                self.assertGreater(stuck, 200)
+                self.assertLess(stuck, 1000000)
+
     # --- many seeds ---
 
     def ensembles_ended(self):
@@ -1465,7 +1591,8 @@ class PageTest(unittest.TestCase):
         # In workers and on the page's own thread: the renderer's bytes, rows in the seeds'
         # order (a list out of order, a seed twice), the summary line its own in English, and
         # a line seed's clusters, which have no mass-radius D (no histogram bar), on a lattice
-        # and with walkers of other than the default sizes, which its measures depend on.
+        # and with walkers of other than the default sizes, which its measures depend on, and
+        # the Witten-Sander model's.
         cases = [  # seeds, the link's Lab words, the renderer's options, workers refused
             ("1-6", "", [], False),
             ("1-6", "", [], True),
@@ -1473,6 +1600,10 @@ class PageTest(unittest.TestCase):
             ("4,1", "&shape=line&edge=120&steps=3000",
              ["--seed-shape", "line", "--edge", "120", "--steps", "3000"], True),
             ("3-5", "&edge=60&steps=2000", ["--edge", "60", "--steps", "2000"], False),
+            # Witten and Sander's model, whichever walk, grown where a walker cluster would be.
+            ("1-4", "&model=witten-sander", ["--model", "witten-sander"], False),
+            ("8,3", "&model=witten-sander&walk=steps&contact=8",
+             ["--model", "witten-sander", "--walk", "steps", "--contact", "8"], True),
         ]
         for seeds, lab, options, refused in cases:
             with self.subTest(seeds=seeds, lab=lab, refused=refused):

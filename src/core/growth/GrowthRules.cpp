@@ -121,12 +121,6 @@ std::optional<GrowthOptionError> CheckGrowthRules(const GrowthRules& rules) {
     return std::nullopt;
 }
 
-std::optional<GrowthOptionError> CheckPageModel(std::string_view text) {
-    if (text == "dla" || text == "eden") return std::nullopt;
-    return GrowthOptionError{"--model", std::string(text),
-                             KELVANE_PAGE_TEXT("WebPage", "dla or eden")};
-}
-
 const char* ContactText(Contact contact) { return contact == Contact::Eight ? "8" : "4"; }
 const char* SeedShapeText(SeedShape shape) { return shape == SeedShape::Line ? "line" : "point"; }
 const char* ModelText(ModelKind model) {

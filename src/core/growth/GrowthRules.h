@@ -95,10 +95,6 @@ std::optional<GrowthOptionError> SetGrowthOption(GrowthRules& rules, std::string
 // round a point only.
 std::optional<GrowthOptionError> CheckGrowthRules(const GrowthRules& rules);
 
-// The models the web page grows, dla and eden: any other text for "model" refused in the
-// page's words. The Witten-Sander model is not a GrowthModel that the page's run could grow.
-std::optional<GrowthOptionError> CheckPageModel(std::string_view text);
-
 // The texts the options take, as the command line and the page's link spell them.
 const char* ContactText(Contact contact);    // "4", "8"
 const char* SeedShapeText(SeedShape shape);  // "point", "line"

@@ -248,10 +248,6 @@
         <translation>point 或 line</translation>
     </message>
     <message>
-        <source>dla or eden</source>
-        <translation>dla 或 eden</translation>
-    </message>
-    <message>
         <source>the eden model has no walkers: leave it at 1</source>
         <translation>eden 模型没有随机行走的粒子：请保持为 1</translation>
     </message>
@@ -546,6 +542,26 @@
     <message>
         <source>at most 1000000 clusters</source>
         <translation>最多 1000000 个团簇</translation>
+    </message>
+    <message>
+        <source>Witten-Sander</source>
+        <translation>Witten-Sander</translation>
+    </message>
+    <message>
+        <source>Walk</source>
+        <translation>行走方式</translation>
+    </message>
+    <message>
+        <source>Jumps</source>
+        <translation>跳跃</translation>
+    </message>
+    <message>
+        <source>Step by step</source>
+        <translation>逐步</translation>
+    </message>
+    <message>
+        <source>The Witten-Sander model grows on an unbounded lattice: no edge, no steps limit</source>
+        <translation>Witten-Sander 模型在无界的格子上生长：没有边分割，也不限步长</translation>
     </message>
     <message>
         <source>dla, eden or witten-sander</source>
