@@ -100,6 +100,8 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
         growth.emplace(rules, host.RandomSeed());
         // The run asks for a particle at a time (for the walkers' moves): room for all at once.
         growth->Reserve(target);
+        // The module's memory never shrinks, so it would keep a doubling list's peak: room for all.
+        walkerMoves.reserve(static_cast<std::size_t>(std::max<std::int64_t>(target, 0)));
         picture.emplace(host.ImageWidth(), host.ImageHeight(), target);
         host.SetRunControlsEnabled(false);
         Draw();
