@@ -5,7 +5,6 @@
 // and files, until the next run.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -35,33 +34,10 @@ namespace {
 std::optional<WittenSanderGrowth> growth;
 std::optional<FittedCluster> picture;
 std::int64_t target = 0;
-// The moves of each particle's walker, its steps and its jumps, for the particles' CSV as
-// kelvane-render dla --coords-csv counts them: the growth is asked for a particle at a time.
-std::vector<std::int64_t> walkerMoves;
-std::int64_t movesBefore = 0;
 int failureId = -1;  // the last slice's failure, as KeepFailure kept it
 
 // What a slice ended with, as kelvane_big_grow tells it.
 enum class Slice : int { Growing = 0, Grown = 1, Stopped = 2, Failed = 3 };
-
-std::int64_t Moves() { return growth->Counts().Steps + growth->Counts().Jumps; }
-
-// Grows by about `work` moves, a particle a call; whether the count is stuck.
-bool GrowSlice(std::int64_t work) {
-    while (work > 0) {
-        const std::size_t stuck = growth->Particles().size();
-        if (static_cast<std::int64_t>(stuck) >= target) return true;
-        const std::int64_t before = Moves();
-        growth->Grow(static_cast<std::int64_t>(stuck) + 1, work);
-        const std::int64_t moves = Moves();
-        work -= std::max<std::int64_t>(moves - before, 1);
-        if (growth->Particles().size() > stuck) {
-            walkerMoves.push_back(moves - movesBefore);
-            movesBefore = moves;
-        }
-    }
-    return static_cast<std::int64_t>(growth->Particles().size()) >= target;
-}
 
 void Draw() {
     web::BrowserHost& host = web::PageRunHost();
@@ -77,7 +53,9 @@ namespace kelvane::web {
 std::span<const LatticePoint> BigRunParticles() {
     return growth ? growth->Particles() : std::span<const LatticePoint>{};
 }
-std::span<const std::int64_t> BigRunWalkerMoves() { return walkerMoves; }
+std::span<const std::int64_t> BigRunWalkerMoves() {
+    return growth ? growth->WalkerMoves() : std::span<const std::int64_t>{};
+}
 }  // namespace kelvane::web
 
 extern "C" {
@@ -89,8 +67,6 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
     web::BrowserHost& host = web::PageRunHost();
     growth.reset();
     picture.reset();
-    walkerMoves.clear();
-    movesBefore = 0;
     const GrowthRules& rules = web::BeginGrowthRun(true);
     try {
         host.SetSeed(seed);
@@ -98,10 +74,11 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_start(std::uint32_t seed) {
         host.SetPlotCaption(PlotKind::Dla);
         target = StrToInt(host.FieldText(Field::ParticleCount));
         growth.emplace(rules, host.RandomSeed());
-        // The run asks for a particle at a time (for the walkers' moves): room for all at once.
+        // For the particles' CSV, as kelvane-render dla --coords-csv counts them.
+        growth->KeepWalkerMoves();
+        // The module's memory never shrinks, so it would keep a doubling list's peak: room for
+        // all at once.
         growth->Reserve(target);
-        // The module's memory never shrinks, so it would keep a doubling list's peak: room for all.
-        walkerMoves.reserve(static_cast<std::size_t>(std::max<std::int64_t>(target, 0)));
         picture.emplace(host.ImageWidth(), host.ImageHeight(), target);
         host.SetRunControlsEnabled(false);
         Draw();
@@ -125,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE int kelvane_big_grow(double work) {
     if (!growth) return static_cast<int>(Slice::Failed);
     if (host.StopRequested()) return static_cast<int>(Slice::Stopped);
     try {
-        const bool grown = GrowSlice(static_cast<std::int64_t>(work));
+        const bool grown = growth->Grow(target, static_cast<std::int64_t>(work));
         Draw();
         return static_cast<int>(grown ? Slice::Grown : Slice::Growing);
     } catch (...) {

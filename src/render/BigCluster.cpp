@@ -12,16 +12,13 @@ namespace {
 // few milliseconds.
 constexpr std::int64_t WorkSlice = std::int64_t{1} << 20;
 
-std::int64_t Moves(const WittenSanderCounts& counts) { return counts.Steps + counts.Jumps; }
-
 }  // namespace
 
 bool GrowBigCluster(WittenSanderGrowth& growth, std::int64_t particles,
                     const std::atomic<bool>& stop, const BigClusterWatch& watch) {
-    // The frames and the walkers' moves grow the cluster to targets short of the whole.
+    // The frames grow the cluster to targets short of the whole.
     growth.Reserve(particles);
     std::size_t nextFrame = 0;
-    std::int64_t movesBefore = Moves(growth.Counts());
     for (;;) {
         const auto stuck = static_cast<std::int64_t>(growth.Particles().size());
         while (nextFrame < watch.frameAt.size() && watch.frameAt[nextFrame] <= stuck) {
@@ -32,13 +29,7 @@ bool GrowBigCluster(WittenSanderGrowth& growth, std::int64_t particles,
         if (stop.load(std::memory_order_relaxed)) return true;
         std::int64_t target = particles;
         if (nextFrame < watch.frameAt.size()) target = std::min(target, watch.frameAt[nextFrame]);
-        if (watch.walkerMoves) target = std::min(target, stuck + 1);
         growth.Grow(target, WorkSlice);
-        if (watch.walkerMoves && static_cast<std::int64_t>(growth.Particles().size()) > stuck) {
-            const std::int64_t moves = Moves(growth.Counts());
-            watch.walkerMoves->push_back(moves - movesBefore);
-            movesBefore = moves;
-        }
         if (watch.progress) watch.progress(static_cast<std::int64_t>(growth.Particles().size()));
     }
 }

@@ -21,9 +21,6 @@ struct BigClusterWatch {
     // Particle counts after which `frame` is called, ascending: the growth stops at each.
     std::vector<std::int64_t> frameAt;
     std::function<void(const WittenSanderGrowth&)> frame;
-    // Filled with the moves of each particle's walker: its single steps and its jumps, each
-    // jump one move (grown a particle a call, so that each walker's moves are counted apart).
-    std::vector<std::int64_t>* walkerMoves = nullptr;
 };
 
 // Grows options.particles particles, or fewer when `stop` is set between slices. Returns

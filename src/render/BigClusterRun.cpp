@@ -87,8 +87,7 @@ int RenderWittenSander(const RenderOptions& options) {
             animation->Add(canvas);
         };
     }
-    std::vector<std::int64_t> walkerMoves;
-    if (!options.coordsCsvFile.empty()) watch.walkerMoves = &walkerMoves;
+    if (!options.coordsCsvFile.empty()) growth.KeepWalkerMoves();
 
     const auto start = Clock::now();
     bool stopped = false;
@@ -122,7 +121,7 @@ int RenderWittenSander(const RenderOptions& options) {
     }
     if (!options.coordsFile.empty()) WriteText(options.coordsFile, CoordsText(stuck));
     if (!options.coordsCsvFile.empty())
-        WriteText(options.coordsCsvFile, CoordsCsv(stuck, walkerMoves));
+        WriteText(options.coordsCsvFile, CoordsCsv(stuck, growth.WalkerMoves()));
     // An unbounded lattice has no edge; only a line seed's measures read one.
     const GrowthMeasures measures = MeasureGrowth(options.growth, stuck, 0, options.measure);
     if (!options.statsFile.empty()) WriteText(options.statsFile, MassRadiusText(measures.cluster));

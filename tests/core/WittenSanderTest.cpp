@@ -107,6 +107,35 @@ TEST_P(WittenSanderRules, SlicesGrowTheSameCluster) {
     EXPECT_FALSE(SameParticles(Grown(rules, 100, 300), whole.Particles()));
 }
 
+// Each walker's moves, kept by the growth through slices that end mid-walk, are what a particle a
+// call counts between two stickings; kept from the middle of a run, they start at the next one.
+TEST_P(WittenSanderRules, KeepsEachWalkersMoves) {
+    const RulesCase& c = GetParam();
+    const GrowthRules rules = Rules(c.walk, c.contact, c.stick);
+    WittenSanderGrowth single(rules, 41);
+    std::vector<std::int64_t> counted;
+    std::int64_t before = 0;
+    for (std::int64_t n = 1; n <= 200; ++n) {
+        ASSERT_TRUE(single.Grow(n, std::int64_t{1} << 62));
+        const std::int64_t moves = single.Counts().Steps + single.Counts().Jumps;
+        counted.push_back(moves - before);
+        before = moves;
+    }
+    WittenSanderGrowth kept(rules, 41);
+    kept.KeepWalkerMoves();
+    while (!kept.Grow(200, 7)) {
+    }
+    EXPECT_EQ(std::vector<std::int64_t>(kept.WalkerMoves().begin(), kept.WalkerMoves().end()),
+              counted);
+
+    WittenSanderGrowth late(rules, 41);
+    ASSERT_TRUE(late.Grow(120, std::int64_t{1} << 62));
+    late.KeepWalkerMoves();
+    ASSERT_TRUE(late.Grow(200, std::int64_t{1} << 62));
+    EXPECT_EQ(std::vector<std::int64_t>(late.WalkerMoves().begin(), late.WalkerMoves().end()),
+              std::vector<std::int64_t>(counted.begin() + 120, counted.end()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, WittenSanderRules, ::testing::ValuesIn(RulesCases), [](const auto& info) {
         std::string name = info.param.name;

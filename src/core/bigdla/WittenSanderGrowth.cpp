@@ -80,6 +80,7 @@ struct WittenSanderGrowth::State {
         x = p.x;
         y = p.y;
         ++counts.Launched;
+        movesAtLaunch = counts.Steps + counts.Jumps;
         walking = true;
         mayTouch = false;  // the launch circle's cells have no contact
     }
@@ -149,6 +150,7 @@ struct WittenSanderGrowth::State {
     void Stick() {
         walking = false;
         particles.push_back({x, y});
+        if (keepMoves) walkerMoves.push_back(counts.Steps + counts.Jumps - movesAtLaunch);
         lattice.Occupy(x, y);
         const double r = std::sqrt(static_cast<double>(std::int64_t{x} * x + std::int64_t{y} * y));
         if (r > maxRadius) Reach(r);
@@ -162,6 +164,9 @@ struct WittenSanderGrowth::State {
     const ExitTables* tables = nullptr;
     std::vector<LatticePoint> particles;
     WittenSanderCounts counts;
+    bool keepMoves = false;
+    std::int64_t movesAtLaunch = 0;
+    std::vector<std::int64_t> walkerMoves;
     double maxRadius = 0, launchRadius = 0, far2 = 0, near2 = 0, contact2 = 0;
     bool walking = false;
     bool mayTouch = false;  // the walker's last move may have ended at a contact
@@ -175,9 +180,11 @@ WittenSanderGrowth::~WittenSanderGrowth() = default;
 
 void WittenSanderGrowth::Reserve(std::int64_t particles) {
     State& s = *state_;
-    if (particles <= static_cast<std::int64_t>(s.particles.capacity())) return;
     try {
-        s.particles.reserve(static_cast<std::size_t>(particles));
+        if (particles > static_cast<std::int64_t>(s.particles.capacity()))
+            s.particles.reserve(static_cast<std::size_t>(particles));
+        if (s.keepMoves && particles > static_cast<std::int64_t>(s.walkerMoves.capacity()))
+            s.walkerMoves.reserve(static_cast<std::size_t>(particles));
     } catch (const std::bad_alloc&) {
         throw Exception("Out of memory");
     } catch (const std::length_error&) {
@@ -200,7 +207,16 @@ bool WittenSanderGrowth::Grow(std::int64_t particles, std::int64_t work) {
     return true;
 }
 
+void WittenSanderGrowth::KeepWalkerMoves() {
+    state_->keepMoves = true;
+    Reserve(static_cast<std::int64_t>(state_->particles.capacity()));
+}
+
 std::span<const LatticePoint> WittenSanderGrowth::Particles() const { return state_->particles; }
+
+std::span<const std::int64_t> WittenSanderGrowth::WalkerMoves() const {
+    return state_->walkerMoves;
+}
 
 const WittenSanderCounts& WittenSanderGrowth::Counts() const { return state_->counts; }
 
@@ -209,6 +225,7 @@ double WittenSanderGrowth::MaxRadius() const { return state_->maxRadius; }
 std::uint64_t WittenSanderGrowth::HeldBytes() const {
     const State& s = *state_;
     return s.lattice.HeldBytes() + s.particles.capacity() * sizeof(LatticePoint) +
+           s.walkerMoves.capacity() * sizeof(std::int64_t) +
            (s.tables ? s.tables->HeldBytes() : 0);
 }
 

@@ -42,10 +42,16 @@ class WittenSanderGrowth {
     // a list that grows by copying holds up to two and a half times the particles' 8 bytes while
     // it moves, 2 GB at 10^8. Throws Exception("Out of memory").
     void Reserve(std::int64_t particles);
+    // Keeps, from the next particle on, the moves of each particle's walker from its launch to
+    // its sticking: its single steps and its jumps, a jump one move. 8 bytes a particle, which
+    // Reserve holds room for too.
+    void KeepWalkerMoves();
 
     // The particles stuck, in the order they stuck, without the seed at (0, 0).
     std::span<const LatticePoint> Particles() const;
     const WittenSanderCounts& Counts() const;
+    // The kept walkers' moves, one for each particle stuck since KeepWalkerMoves.
+    std::span<const std::int64_t> WalkerMoves() const;
     // The largest distance of a stuck cell from the origin, in cells (0 for the seed alone).
     double MaxRadius() const;
     // Bytes held by the lattice, its summaries, the particles and the tables this run uses.
