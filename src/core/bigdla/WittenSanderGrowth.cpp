@@ -225,8 +225,7 @@ double WittenSanderGrowth::MaxRadius() const { return state_->maxRadius; }
 std::uint64_t WittenSanderGrowth::HeldBytes() const {
     const State& s = *state_;
     return s.lattice.HeldBytes() + s.particles.capacity() * sizeof(LatticePoint) +
-           s.walkerMoves.capacity() * sizeof(std::int64_t) +
-           (s.tables ? s.tables->HeldBytes() : 0);
+           s.walkerMoves.capacity() * sizeof(std::int64_t) + (s.tables ? s.tables->HeldBytes() : 0);
 }
 
 }  // namespace kelvane
