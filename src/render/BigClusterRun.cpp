@@ -102,7 +102,7 @@ int RenderWittenSander(const RenderOptions& options) {
                 shown = now;
                 DrawProgress(stuck, total, SecondsSince(start));
             };
-        stopped = GrowBigCluster(growth, total, InterruptFlag(), watch);
+        stopped = GrowBigCluster(growth, total, StopFlag(InterruptFlag()), watch);
     }
     const double seconds = SecondsSince(start);
 
