@@ -28,19 +28,29 @@ bool SameRow(const ClusterRow& a, const ClusterRow& b) {
            a.boxCounting == b.boxCounting && a.gyrationGrowth == b.gyrationGrowth;
 }
 
+// The slices the growth itself takes to grow the cluster.
+int SlicesToGrow() {
+    WittenSanderGrowth growth(Rules(), Seed);
+    int slices = 1;
+    while (!growth.Grow(Particles, SmallSlice)) ++slices;
+    return slices;
+}
+
 TEST(BigClusterRow, TheStopTestIsAskedBeforeEachSliceAndOnlyThen) {
-    int slices = 0;
+    const int slices = SlicesToGrow();
+    ASSERT_GT(slices, 3) << "too few slices to stop within";
+    int asked = 0;
     const std::optional<ClusterRow> whole = GrowBigClusterRow(
         Rules(), {}, Particles, Seed,
         [&] {
-            ++slices;
+            ++asked;
             return false;
         },
         SmallSlice);
     ASSERT_TRUE(whole);
+    EXPECT_EQ(asked, slices);
     EXPECT_EQ(whole->seed, Seed);
     EXPECT_EQ(whole->particles, Particles);
-    ASSERT_GT(slices, 3) << "too few slices to stop within";
 
     const struct {
         const char* name;
