@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ClusterRow.h"
-#include "RenderOptions.h"
 #include "bigdla/WittenSanderGrowth.h"
 #include "growth/GrowthRules.h"
 #include "measure/GrowthMeasures.h"
