@@ -23,7 +23,6 @@
 #include "RenderOptions.h"
 #include "SeedList.h"
 #include "TextArguments.h"
-#include "bigdla/WittenSanderGrowth.h"
 #include "growth/GrowthRules.h"
 #include "measure/GrowthMeasures.h"
 #include "runs/DlaRun.h"
@@ -135,17 +134,17 @@ EMSCRIPTEN_KEEPALIVE int kelvane_run_row(std::uint32_t seed, int yields) {
             // Grown as kelvane-render dla --seeds grows it: to the count, on an unbounded
             // lattice, so that the edge and the steps are not read.
             const std::int32_t particles = StrToInt(page.FieldText(Field::ParticleCount));
-            WittenSanderGrowth growth(rules, seed);
             host.ClearStopRequested();
-            while (!growth.Grow(particles, BigSlice)) {
+            const auto stopped = [&host] {
                 host.ProcessMessages();
-                if (host.StopRequested()) {
-                    grownStopped = true;
-                    return -1;
-                }
-            }
-            PutGrown(render::MakeClusterRow(seed, render::BigClusterStats(seed, growth),
-                                            MeasureGrowth(rules, growth.Particles(), 0)));
+                return host.StopRequested();
+            };
+            const std::optional<render::ClusterRow> row =
+                render::GrowBigClusterRow(rules, {}, particles, seed, stopped, BigSlice);
+            if (row)
+                PutGrown(*row);
+            else
+                grownStopped = true;
             return -1;
         }
         const std::string edgeText = page.FieldText(Field::EdgeCells);

@@ -6,34 +6,6 @@
 
 namespace kelvane::render {
 
-namespace {
-
-// Units of work (a step or a jump each) between two looks at the stop flag and the clock: a
-// few milliseconds.
-constexpr std::int64_t WorkSlice = std::int64_t{1} << 20;
-
-}  // namespace
-
-bool GrowBigCluster(WittenSanderGrowth& growth, std::int64_t particles,
-                    const std::atomic<bool>& stop, const BigClusterWatch& watch) {
-    // The frames grow the cluster to targets short of the whole.
-    growth.Reserve(particles);
-    std::size_t nextFrame = 0;
-    for (;;) {
-        const auto stuck = static_cast<std::int64_t>(growth.Particles().size());
-        while (nextFrame < watch.frameAt.size() && watch.frameAt[nextFrame] <= stuck) {
-            if (watch.frame) watch.frame(growth);
-            ++nextFrame;
-        }
-        if (stuck >= particles) return false;
-        if (stop.load(std::memory_order_relaxed)) return true;
-        std::int64_t target = particles;
-        if (nextFrame < watch.frameAt.size()) target = std::min(target, watch.frameAt[nextFrame]);
-        growth.Grow(target, WorkSlice);
-        if (watch.progress) watch.progress(static_cast<std::int64_t>(growth.Particles().size()));
-    }
-}
-
 std::vector<std::int64_t> FrameCounts(std::int64_t particles, std::int32_t frameEvery) {
     std::vector<std::int64_t> counts;
     if (particles < 1) return counts;
@@ -56,13 +28,11 @@ DlaStats BigClusterStats(std::uint32_t seed, const WittenSanderGrowth& growth) {
     return stats;
 }
 
-std::optional<ClusterRow> GrowBigClusterRow(const RenderOptions& options, std::uint32_t seed,
-                                            const std::atomic<bool>& stop) {
-    WittenSanderGrowth growth(options.growth, seed);
-    if (GrowBigCluster(growth, options.particles, stop)) return std::nullopt;
+ClusterRow BigClusterRow(const GrowthRules& rules, const MeasureOptions& measure,
+                         std::uint32_t seed, const WittenSanderGrowth& growth) {
     // An unbounded lattice has no edge; only a line seed's measures read one.
     return MakeClusterRow(seed, BigClusterStats(seed, growth),
-                          MeasureGrowth(options.growth, growth.Particles(), 0, options.measure));
+                          MeasureGrowth(rules, growth.Particles(), 0, measure));
 }
 
 }  // namespace kelvane::render

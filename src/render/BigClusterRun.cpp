@@ -102,7 +102,7 @@ int RenderWittenSander(const RenderOptions& options) {
                 shown = now;
                 DrawProgress(stuck, total, SecondsSince(start));
             };
-        stopped = GrowBigCluster(growth, total, InterruptFlag(), watch);
+        stopped = GrowBigCluster(growth, total, StopFlag(InterruptFlag()), watch);
     }
     const double seconds = SecondsSince(start);
 
@@ -119,9 +119,9 @@ int RenderWittenSander(const RenderOptions& options) {
         WriteFileReplacing(options.animationFile, animation->Finish());
         written.push_back(options.animationFile);
     }
-    if (!options.coordsFile.empty()) WriteText(options.coordsFile, CoordsText(stuck));
+    if (!options.coordsFile.empty()) SaveCoordsText(options.coordsFile, stuck);
     if (!options.coordsCsvFile.empty())
-        WriteText(options.coordsCsvFile, CoordsCsv(stuck, growth.WalkerMoves()));
+        SaveCoordsCsv(options.coordsCsvFile, stuck, growth.WalkerMoves());
     // An unbounded lattice has no edge; only a line seed's measures read one.
     const GrowthMeasures measures = MeasureGrowth(options.growth, stuck, 0, options.measure);
     if (!options.statsFile.empty()) WriteText(options.statsFile, MassRadiusText(measures.cluster));

@@ -38,7 +38,8 @@ void SetDlaFields(RenderHost& host, const RenderOptions& options, std::uint32_t 
 std::optional<ClusterRow> GrowClusterRow(const RenderOptions& options, std::uint32_t seed,
                                          const std::atomic<bool>& stop) {
     if (options.growth.model == ModelKind::WittenSander)
-        return GrowBigClusterRow(options, seed, stop);
+        return GrowBigClusterRow(options.growth, options.measure, options.particles, seed,
+                                 StopFlag(stop));
     RenderHost host(options.width, options.height);
     SetDlaFields(host, options, seed);
     host.SetStopFlag(&stop);

@@ -141,14 +141,8 @@ int RenderDla(const RenderOptions& options) {
     const double seconds = SecondsSince(start);
 
     std::vector<std::string> written = SaveOutputs(options, host, recorder);
-    if (!options.coordsFile.empty()) {
-        const std::string coords = CoordsText(stuck);
-        WriteFileReplacing(options.coordsFile, Bytes(coords.begin(), coords.end()));
-    }
-    if (!options.coordsCsvFile.empty()) {
-        const std::string csv = CoordsCsv(stuck, walkerSteps);
-        WriteFileReplacing(options.coordsCsvFile, Bytes(csv.begin(), csv.end()));
-    }
+    if (!options.coordsFile.empty()) SaveCoordsText(options.coordsFile, stuck);
+    if (!options.coordsCsvFile.empty()) SaveCoordsCsv(options.coordsCsvFile, stuck, walkerSteps);
     const GrowthMeasures measures =
         MeasureGrowth(options.growth, stuck, options.edgeCells, options.measure);
     if (!options.statsFile.empty()) {

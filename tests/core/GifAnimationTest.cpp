@@ -264,9 +264,19 @@ TEST(GifAnimation, ARecordingOfAnotherSizeLeavesTheFinishedPictureAlone) {
 }
 
 // GIF counts delays in hundredths: a frame rate's delay is the nearest one, the rate is held to 1
-// to 50, and the finished picture stays for the hold, though never shorter than a frame.
+// to 50, and the finished picture stays for the hold, though never shorter than a frame; the
+// same for an animation of points and one of whole pictures.
 TEST(GifAnimation, FrameDelaysAreTheNearestHundredthsAndTheLastOneHolds) {
-    const Drawing drawing(20, 10, {{1, 1, clRed}, {2, 2, clBlue}, {3, 3, clGreen}});
+    const std::vector<PlacedPoint> points = {{1, 1, clRed}, {2, 2, clBlue}, {3, 3, clGreen}};
+    const Drawing drawing(20, 10, points);
+    // The same drawing as whole pictures, a point more each.
+    const Raster blank(20, 10);
+    std::vector<Raster> pictures;
+    for (const PlacedPoint& p : points) {
+        pictures.push_back(pictures.empty() ? blank : pictures.back());
+        pictures.back().SetPixel(p.x, p.y, p.colour);
+    }
+    const TColor colours[] = {clRed, clBlue, clGreen};
     const struct {
         int fps, holdMs;
         int delayCs, lastCs;
@@ -281,12 +291,17 @@ TEST(GifAnimation, FrameDelaysAreTheNearestHundredthsAndTheLastOneHolds) {
         AnimationOptions options;
         options.FramesPerSecond = c.fps;
         options.HoldLastMs = c.holdMs;
-        const GifAnimationData gif =
-            DecodeGifAnimation(EncodeGifAnimation(drawing.recording, drawing.finished, options));
-        ASSERT_EQ(gif.frames.size(), 4u);
-        for (std::size_t k = 0; k + 1 < gif.frames.size(); ++k)
-            EXPECT_EQ(gif.frames[k].delayCs, c.delayCs) << "frame " << k;
-        EXPECT_EQ(gif.frames.back().delayCs, c.lastCs);
+        GifPictureAnimation whole(blank, colours, options);
+        for (const Raster& picture : pictures) whole.Add(picture);
+        const Bytes files[] = {EncodeGifAnimation(drawing.recording, drawing.finished, options),
+                               whole.Finish()};
+        for (const Bytes& file : files) {
+            const GifAnimationData gif = DecodeGifAnimation(file);
+            ASSERT_EQ(gif.frames.size(), 4u);
+            for (std::size_t k = 0; k + 1 < gif.frames.size(); ++k)
+                EXPECT_EQ(gif.frames[k].delayCs, c.delayCs) << "frame " << k;
+            EXPECT_EQ(gif.frames.back().delayCs, c.lastCs);
+        }
     }
 }
 

@@ -32,8 +32,10 @@ using testing::DecodeGifAnimationFile;
 using testing::ReadWholeFile;
 using testing::TempDir;
 
-int Render(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = "'" KELVANE_RENDER "'";
+// The shell runs setUp first, in the same process.
+int Render(const TempDir& dir, const std::vector<std::string>& args,
+           const std::string& setUp = "") {
+    std::string command = setUp + "'" KELVANE_RENDER "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + dir.Path("out") + "' 2>'" + dir.Path("err") + "'";
     const int status = std::system(command.c_str());
@@ -264,6 +266,49 @@ TEST(RenderBigCluster, CtrlCWritesTheClusterSoFar) {
     ASSERT_GE(gif.frames.size(), 2u);
     EXPECT_EQ(gif.frames.back().screen, png) << "the animation ends on the picture so far";
     EXPECT_NE(gif.frames.front().screen, png) << "something grew after the seed's frame";
+}
+
+// --coords and --coords-csv that cannot be written, from either model's run: status 1, the
+// reason on standard error as for any other file, the older file as it was and no partial file
+// left. The full disk is a file size limit of one block, which the small picture fits and the
+// particles' file does not, with its signal ignored so that the write reports the error (it
+// holds for root too, unlike a read-only folder).
+TEST(RenderBigCluster, ParticlesFilesThatCannotBeWrittenFailAndLeaveTheOldFile) {
+    TempDir dir;
+    const std::string old = dir.Write("old", "the old particles");
+    const std::string fullDisk = "trap '' XFSZ; ulimit -f 1; ";
+    const std::vector<std::string> lattice = {"--edge", "60"};
+    const std::vector<std::string> unbounded = {"--model", "witten-sander"};
+    const struct {
+        std::vector<std::string> model;
+        std::string option, target, setUp, message;
+    } cases[] = {
+        {unbounded, "--coords", dir.Path("missing/c.txt"), "",
+         "Cannot create file " + dir.Path("missing/c.txt")},
+        {unbounded, "--coords-csv", dir.Path("missing/c.csv"), "",
+         "Cannot create file " + dir.Path("missing/c.csv")},
+        {lattice, "--coords", dir.Path("missing/c.txt"), "",
+         "Cannot create file " + dir.Path("missing/c.txt")},
+        {unbounded, "--coords", old, fullDisk, "Stream write error"},
+        {unbounded, "--coords-csv", old, fullDisk, "Stream write error"},
+        {lattice, "--coords", old, fullDisk, "Stream write error"},
+        {lattice, "--coords-csv", old, fullDisk, "Stream write error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model.back() + " " + c.option + " " + c.target + " " + c.setUp);
+        std::vector<std::string> args = {"dla",    "--seed", "3",  "--particles",     "500",
+                                         "--size", "40x30",  "-o", dir.Path("p.png"), c.option,
+                                         c.target};
+        args.insert(args.begin() + 1, c.model.begin(), c.model.end());
+        std::filesystem::remove(dir.Path("p.png"));
+        EXPECT_EQ(Render(dir, args, c.setUp), 1);
+        EXPECT_EQ(ReadWholeFile(dir.Path("err")), "kelvane-render: " + c.message + "\n");
+        EXPECT_EQ(ReadWholeFile(old), "the old particles");
+        // Written before the particles' file: the failure was that file's.
+        EXPECT_TRUE(std::filesystem::exists(dir.Path("p.png")));
+        // The picture, old, out and err: nothing else.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")), {}), 4);
+    }
 }
 
 // A bad command line: one line on standard error, status 2, nothing written.

@@ -1627,11 +1627,20 @@ class PageTest(unittest.TestCase):
     def test_stop_keeps_the_rows_finished_and_marks_the_csv_incomplete(self):
         # As the renderer after Ctrl-C: the rows finished (by workers, not always the first
         # seeds), their mean and sem, and a last row saying how many of how many. The run lock
-        # holds meanwhile, and Escape stops as Stop does.
+        # holds meanwhile, and Escape stops as Stop does. Witten and Sander's clusters grown on
+        # the page's own thread, each longer than a frame, let the browser in (and Stop) from
+        # within their growth.
         total = 100000
-        for refused, how in ((False, "stop"), (True, "stop"), (False, "escape")):
-            with self.subTest(refused=refused, how=how):
-                self.open("#dla&particles=400&lang=en")
+        cases = [  # workers refused, how it is stopped, particles, the link's Lab words
+            (False, "stop", 400, ""),
+            (True, "stop", 400, ""),
+            (False, "escape", 400, ""),
+            (True, "stop", 20000, "&model=witten-sander"),
+        ]
+        for refused, how, particles, lab in cases:
+            with self.subTest(refused=refused, how=how, lab=lab):
+                options = ["--model", "witten-sander"] if lab else []
+                self.open(f"#dla&particles={particles}&lang=en{lab}")
                 if refused:
                     self.driver.execute_script(REFUSE_WORKERS)
                 self.set_text("#seeds", f"1-{total}")
@@ -1652,7 +1661,8 @@ class PageTest(unittest.TestCase):
                 grown = [line.split(",")[0] for line in lines[1:-3]]
                 self.assertGreaterEqual(len(grown), 2)
                 self.assertEqual(grown, sorted(grown, key=int))
-                csv, _ = self.render_ensemble(",".join(grown), "--particles", "400")
+                csv, _ = self.render_ensemble(",".join(grown), "--particles", str(particles),
+                                              *options)
                 incomplete = f"incomplete: {len(grown)} of {total},,,,,,,,\n"
                 self.assertEqual(page, csv.decode() + incomplete)
                 self.assertTrue(self.element("#ensemble-summary").text.startswith(

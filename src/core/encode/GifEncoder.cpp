@@ -296,12 +296,17 @@ class CompressorThread {
 // goes on with the next. The last frame waits until the end, since it alone is held long.
 class FrameSequence {
   public:
-    FrameSequence(GifWriter& file, int width, int height, const Palette& palette, int delayCs)
+    // GIF counts delays in hundredths of a second: each frame's is the nearest to the options'
+    // frame rate (held to 1 to 50 a second), the last one's their hold, never shorter than a
+    // frame.
+    FrameSequence(GifWriter& file, int width, int height, const Palette& palette,
+                  const AnimationOptions& options)
         : file_(file),
           width_(width),
           height_(height),
           palette_(palette),
-          delayCs_(delayCs),
+          delayCs_(FrameDelayCs(options)),
+          lastDelayCs_(std::max(delayCs_, options.HoldLastMs / 10)),
           local_(width, height, palette) {}
 
     void Add(Frame frame) {
@@ -309,8 +314,8 @@ class FrameSequence {
         pending_ = std::move(frame);
     }
 
-    void Finish(int lastDelayCs) {
-        if (pending_) Put(std::move(*pending_), lastDelayCs);
+    void Finish() {
+        if (pending_) Put(std::move(*pending_), lastDelayCs_);
         pending_.reset();
         Dispatch();
         if (helper_ && helper_->Busy()) file_.Append(helper_->Take());
@@ -321,6 +326,11 @@ class FrameSequence {
     static constexpr std::size_t FrameSetUpCost = 4096;
     // A group worth handing over: far more work than the hand-over, and little memory.
     static constexpr std::size_t GroupCost = std::size_t{1} << 20;
+
+    static int FrameDelayCs(const AnimationOptions& options) {
+        const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
+        return std::max(2, (100 + fps / 2) / fps);
+    }
 
     void Put(Frame frame, int delayCs) {
         group_.cost += frame.pixels.size() + FrameSetUpCost;
@@ -346,7 +356,7 @@ class FrameSequence {
     GifWriter& file_;
     int width_, height_;
     const Palette& palette_;
-    int delayCs_;
+    const int delayCs_, lastDelayCs_;
     FrameCompressor local_;
     std::optional<CompressorThread> helper_;
     FrameGroup group_;
@@ -367,8 +377,7 @@ struct GifAnimationEncoder::State {
           started(recording.Started() && recording.StartPicture().Width() == width &&
                   recording.StartPicture().Height() == height),
           pointCount(started ? recording.PointCount() : 0),
-          frameEvery(options.FrameEvery),
-          holdLastMs(options.HoldLastMs) {
+          frameEvery(options.FrameEvery) {
         // Every colour is numbered before the palette is written: the first picture's as the
         // screen shows them, the points' and the finished picture's.
         const Raster& first = started ? recording.StartPicture() : finished;
@@ -381,9 +390,7 @@ struct GifAnimationEncoder::State {
         transparent = palette.Transparent();
 
         file.PutScreen(width, height, palette, true);
-        const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
-        delayCs = std::max(2, (100 + fps / 2) / fps);
-        frames.emplace(file, width, height, palette, delayCs);
+        frames.emplace(file, width, height, palette, options);
         frames->Add(Frame{{0, 0, width, height}, shown, false});
     }
 
@@ -417,7 +424,7 @@ struct GifAnimationEncoder::State {
             changed.push_back(p);
         }
         if (!changed.empty()) frames->Add(ChangedFrame(changed, shown, width, transparent));
-        frames->Finish(std::max(delayCs, holdLastMs / 10));
+        frames->Finish();
         return file.Finish();
     }
 
@@ -427,12 +434,11 @@ struct GifAnimationEncoder::State {
     const std::size_t pixelCount;
     const bool started;
     const std::size_t pointCount;
-    const std::int32_t frameEvery, holdLastMs;
+    const std::int32_t frameEvery;
     Palette palette;
     std::vector<GifPixelType> shown;
     GifPixelType transparent = 0;
     GifWriter file;
-    int delayCs = 0;
     std::optional<FrameSequence> frames;
     std::vector<std::size_t> changed;
     std::size_t next = 0;  // the first point not yet in a frame
@@ -474,18 +480,13 @@ Bytes EncodeGifAnimation(const DrawingRecorder& recording, const Raster& finishe
 
 struct GifPictureAnimation::State {
     State(const Raster& first, std::span<const TColor> colours, const AnimationOptions& options)
-        : width(first.Width()),
-          height(first.Height()),
-          pixelCount(std::size_t(width) * height),
-          holdLastMs(options.HoldLastMs) {
+        : width(first.Width()), height(first.Height()), pixelCount(std::size_t(width) * height) {
         shown.resize(pixelCount);
         for (std::size_t p = 0; p < pixelCount; ++p) shown[p] = palette.IndexOf(first.Bits()[p]);
         for (const TColor colour : colours) palette.IndexOf(Raster::WordOf(colour));
         transparent = palette.Transparent();
         file.PutScreen(width, height, palette, true);
-        const int fps = std::clamp(options.FramesPerSecond, MinFramesPerSecond, MaxFramesPerSecond);
-        delayCs = std::max(2, (100 + fps / 2) / fps);
-        frames.emplace(file, width, height, palette, delayCs);
+        frames.emplace(file, width, height, palette, options);
         frames->Add(Frame{{0, 0, width, height}, shown, false});
     }
 
@@ -508,12 +509,10 @@ struct GifPictureAnimation::State {
 
     const int width, height;
     const std::size_t pixelCount;
-    const std::int32_t holdLastMs;
     Palette palette;
     std::vector<GifPixelType> shown;
     GifPixelType transparent = 0;
     GifWriter file;
-    int delayCs = 0;
     std::optional<FrameSequence> frames;
     std::vector<std::size_t> changed;
 };
@@ -528,7 +527,7 @@ void GifPictureAnimation::Add(const Raster& picture) { state_->Add(picture); }
 
 Bytes GifPictureAnimation::Finish() {
     State& s = *state_;
-    s.frames->Finish(std::max(s.delayCs, s.holdLastMs / 10));
+    s.frames->Finish();
     return s.file.Finish();
 }
 

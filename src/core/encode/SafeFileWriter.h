@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "encode/PictureEncoders.h"
@@ -16,6 +17,29 @@ using WriteFunction = platform::WriteFunction;
 // that exists and is not a regular file (a device, a FIFO) is refused, never replaced.
 // Throws "Cannot create file <path>" or "Stream write error".
 void WriteFileReplacing(const std::string& path, const Bytes& data, WriteFunction write = nullptr);
+
+// The same save for a file too big to hold whole, given a piece at a time: Write puts each piece
+// in the temporary file, Commit puts that file in place. Dropped before Commit (a piece failed,
+// or the caller gave up), it leaves the old file as it was and no partial file behind. Throws as
+// WriteFileReplacing: the constructor "Cannot create file <path>", Write and Commit "Stream
+// write error", Commit "Cannot create file <path>" when the rename fails.
+class ReplacingFile {
+  public:
+    explicit ReplacingFile(const std::string& path, WriteFunction write = nullptr);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    void Write(const void* data, std::size_t size);
+    // Once, after the last piece.
+    void Commit();
+
+  private:
+    class Temporary;
+    std::string path_, target_;
+    WriteFunction write_;
+    std::unique_ptr<Temporary> temporary_;
+};
 
 enum class PictureFormat { Jpeg, Bmp, Png };
 
