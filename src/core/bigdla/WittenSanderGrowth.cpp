@@ -202,6 +202,8 @@ bool WittenSanderGrowth::Grow(std::int64_t particles, std::int64_t work) {
 
 std::span<const LatticePoint> WittenSanderGrowth::Particles() const { return state_->particles; }
 
+const TiledCells& WittenSanderGrowth::Cells() const { return state_->lattice; }
+
 const WittenSanderCounts& WittenSanderGrowth::Counts() const { return state_->counts; }
 
 double WittenSanderGrowth::MaxRadius() const { return state_->maxRadius; }

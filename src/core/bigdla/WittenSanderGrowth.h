@@ -7,6 +7,7 @@
 
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/TiledCells.h"
 
 namespace kelvane {
 
@@ -45,6 +46,9 @@ class WittenSanderGrowth {
 
     // The particles stuck, in the order they stuck, without the seed at (0, 0).
     std::span<const LatticePoint> Particles() const;
+    // The occupied cells, the seed's and the stuck particles' (each cell once), as the lattice
+    // holds them: for the measures, which need no copy of them.
+    const TiledCells& Cells() const;
     const WittenSanderCounts& Counts() const;
     // The largest distance of a stuck cell from the origin, in cells (0 for the seed alone).
     double MaxRadius() const;
