@@ -144,8 +144,9 @@ EMSCRIPTEN_KEEPALIVE int kelvane_run_row(std::uint32_t seed, int yields) {
                     return -1;
                 }
             }
-            PutGrown(render::MakeClusterRow(seed, render::BigClusterStats(seed, growth),
-                                            MeasureGrowth(rules, growth.Particles(), 0)));
+            PutGrown(
+                render::MakeClusterRow(seed, render::BigClusterStats(seed, growth),
+                                       MeasureGrowth(rules, growth.Particles(), growth.Cells())));
             return -1;
         }
         const std::string edgeText = page.FieldText(Field::EdgeCells);

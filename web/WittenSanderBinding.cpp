@@ -18,6 +18,7 @@
 #include "draw/FittedCluster.h"
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/TiledCells.h"
 #include "runs/RunHost.h"
 
 using namespace kelvane;
@@ -78,6 +79,9 @@ std::span<const LatticePoint> BigRunParticles() {
     return growth ? growth->Particles() : std::span<const LatticePoint>{};
 }
 std::span<const std::int64_t> BigRunWalkerMoves() { return walkerMoves; }
+// Its occupied cells as the lattice holds them, which the measures read without a copy; none
+// before one.
+const TiledCells* BigRunCells() { return growth ? &growth->Cells() : nullptr; }
 }  // namespace kelvane::web
 
 extern "C" {

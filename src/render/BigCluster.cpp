@@ -69,9 +69,9 @@ std::optional<ClusterRow> GrowBigClusterRow(const RenderOptions& options, std::u
                                             const std::atomic<bool>& stop) {
     WittenSanderGrowth growth(options.growth, seed);
     if (GrowBigCluster(growth, options.particles, stop)) return std::nullopt;
-    // An unbounded lattice has no edge; only a line seed's measures read one.
-    return MakeClusterRow(seed, BigClusterStats(seed, growth),
-                          MeasureGrowth(options.growth, growth.Particles(), 0, options.measure));
+    return MakeClusterRow(
+        seed, BigClusterStats(seed, growth),
+        MeasureGrowth(options.growth, growth.Particles(), growth.Cells(), options.measure));
 }
 
 }  // namespace kelvane::render
