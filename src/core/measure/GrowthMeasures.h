@@ -49,8 +49,8 @@ struct GrowthMeasures {
     BoxCounting boxes;
 };
 
-// O(N) in the particles but for the sort of the cells' box codes (a copy of the cells), and on
-// a line the trees' sort.
+// O(N) in the particles but for the box counting's copy of the cells (sorted when they are
+// spread thin), and on a line the trees' sort.
 GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
                              std::int32_t edgeCells, const MeasureOptions& options = {});
 // The same for a cluster round a point on an unbounded lattice, which holds its cells (the
