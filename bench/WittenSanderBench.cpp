@@ -1,6 +1,7 @@
 // Grows one Witten-Sander cluster of N particles for a seed and prints what it cost: seconds,
 // particles a second, jumps, steps and returns a particle, the bytes the model holds and the
-// process's peak resident memory.
+// process's peak resident memory; then the same for the measures the renderer takes after the
+// growth (MeasureGrowth from the lattice's tiles), whose memory should add little to the peak.
 //   witten_sander_bench [PARTICLES [SEED [jumps|steps]]]
 #include <sys/resource.h>
 
@@ -13,6 +14,7 @@
 #include "bigdla/ExitTables.h"
 #include "bigdla/WittenSanderGrowth.h"
 #include "growth/GrowthRules.h"
+#include "measure/GrowthMeasures.h"
 
 int main(int argc, char** argv) {
     using namespace kelvane;
@@ -45,4 +47,14 @@ int main(int argc, char** argv) {
         static_cast<long long>(particles), seed, rules.walk == WalkKind::Jumps ? "jumps" : "steps",
         seconds, tablesSeconds, n / seconds, c.Jumps / n, c.Steps / n, c.Returns / n,
         growth.MaxRadius(), growth.HeldBytes() / 1e6, usage.ru_maxrss / 1024.0);
+
+    const auto measureStart = std::chrono::steady_clock::now();
+    const GrowthMeasures measures = MeasureGrowth(rules, growth.Particles(), growth.Cells());
+    const double measureSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - measureStart).count();
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "  measures %.3f s (D %.4f by mass-radius, %.4f by box counting), peak RSS %.1f MB\n",
+        measureSeconds, measures.cluster.fractalDimension.value_or(0),
+        measures.boxes.dimension ? measures.boxes.dimension->value : 0, usage.ru_maxrss / 1024.0);
 }

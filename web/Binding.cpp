@@ -34,6 +34,7 @@ namespace kelvane::web {
 // WittenSanderBinding.cpp's.
 std::span<const LatticePoint> BigRunParticles();
 std::span<const std::int64_t> BigRunWalkerMoves();
+const TiledCells* BigRunCells();
 }  // namespace kelvane::web
 
 namespace {
@@ -128,6 +129,8 @@ std::span<const LatticePoint> LastParticles() {
 
 // The last run's cluster measured as kelvane-render dla measures it, with the run's fit window.
 GrowthMeasures MeasureLastRun() {
+    const TiledCells* cells = lastRunWasBig ? web::BigRunCells() : nullptr;
+    if (cells) return MeasureGrowth(lastRules, LastParticles(), *cells, lastMeasureOptions);
     return MeasureGrowth(lastRules, LastParticles(), lastEdge, lastMeasureOptions);
 }
 const GrowthMeasures& FinalMeasures() {

@@ -17,6 +17,7 @@
 #include "draw/FittedCluster.h"
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/TiledCells.h"
 #include "runs/RunHost.h"
 
 using namespace kelvane;
@@ -56,6 +57,9 @@ std::span<const LatticePoint> BigRunParticles() {
 std::span<const std::int64_t> BigRunWalkerMoves() {
     return growth ? growth->WalkerMoves() : std::span<const std::int64_t>{};
 }
+// Its occupied cells as the lattice holds them, which the measures read without a copy; none
+// before one.
+const TiledCells* BigRunCells() { return growth ? &growth->Cells() : nullptr; }
 }  // namespace kelvane::web
 
 extern "C" {

@@ -30,9 +30,8 @@ DlaStats BigClusterStats(std::uint32_t seed, const WittenSanderGrowth& growth) {
 
 ClusterRow BigClusterRow(const GrowthRules& rules, const MeasureOptions& measure,
                          std::uint32_t seed, const WittenSanderGrowth& growth) {
-    // An unbounded lattice has no edge; only a line seed's measures read one.
     return MakeClusterRow(seed, BigClusterStats(seed, growth),
-                          MeasureGrowth(rules, growth.Particles(), 0, measure));
+                          MeasureGrowth(rules, growth.Particles(), growth.Cells(), measure));
 }
 
 }  // namespace kelvane::render

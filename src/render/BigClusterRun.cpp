@@ -122,8 +122,8 @@ int RenderWittenSander(const RenderOptions& options) {
     if (!options.coordsFile.empty()) SaveCoordsText(options.coordsFile, stuck);
     if (!options.coordsCsvFile.empty())
         SaveCoordsCsv(options.coordsCsvFile, stuck, growth.WalkerMoves());
-    // An unbounded lattice has no edge; only a line seed's measures read one.
-    const GrowthMeasures measures = MeasureGrowth(options.growth, stuck, 0, options.measure);
+    const GrowthMeasures measures =
+        MeasureGrowth(options.growth, stuck, growth.Cells(), options.measure);
     if (!options.statsFile.empty()) WriteText(options.statsFile, MassRadiusText(measures.cluster));
     if (!options.plotFile.empty()) {
         WriteText(options.plotFile, PlotsSvg(MeasurePlots(measures)));

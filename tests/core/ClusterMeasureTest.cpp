@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,64 @@ TEST(ClusterMeasure, TakesTheRadiusOfGyrationAboutTheSeed) {
     const Points offCentre{{10, 0}, {10, 0}, {10, 0}};
     EXPECT_DOUBLE_EQ(MeasureCluster(offCentre).radiusOfGyration, 10.0);
     EXPECT_DOUBLE_EQ(MeasureCluster(Points{}).radiusOfGyration, 0.0);
+    // 2^20 particles at a squared distance of 2^34 + 1: the sum, 2^54 + 2^20, passes 2^53,
+    // beyond which doubles added one at a time would round it away from the mean.
+    const Points far(std::size_t{1} << 20, {1 << 17, 1});
+    EXPECT_EQ(MeasureCluster(far).radiusOfGyration, std::sqrt(17179869185.0));
+}
+
+// N(r) counts the seed and every particle within distance r, each time it is given, at every
+// radius of the window and of the plot's radii below and above it. Checked against a plain
+// count at each radius r whose floor(r^2) the test can tell from ln r: not where some
+// particle's squared distance lies within a hair of r^2.
+TEST(ClusterMeasure, CountsTheMassWithinEveryRadiusExactly) {
+    constexpr std::int32_t Low = std::numeric_limits<std::int32_t>::min();
+    const auto squared = [](const LatticePoint& p) {
+        const std::int64_t x = p.x, y = p.y;
+        return static_cast<std::uint64_t>(x * x) + static_cast<std::uint64_t>(y * y);
+    };
+    Points disc = Disc(60);  // every squared distance a lattice point has, up to 3600
+    for (std::size_t i = 0; i < disc.size(); i += 7) disc.push_back(disc[i]);
+    disc.push_back({0, -500});
+    Points corners = Ray(80);
+    for (const LatticePoint p : {LatticePoint{Low, Low}, LatticePoint{Low, 0},
+                                 LatticePoint{2147483647, -5}, LatticePoint{-3000, 4000}})
+        corners.push_back(p);
+    struct Case {
+        const char* what;
+        Points points;
+        MassRadiusWindow window;
+    };
+    const Case cases[] = {
+        {"a disc, some cells twice, and one far out", disc, {}},
+        {"the same in a window from 1 to 50", disc, {1.0, 50.0}},
+        {"a grown cluster", Grown(2, "3000"), {}},
+        {"a ray and the 32-bit corners", corners, {}},
+        {"the same in a window from 3 to 3000000000", corners, {3.0, 3e9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClusterMeasure m = MeasureCluster(c.points, c.window);
+        ASSERT_EQ(m.massRadius.size(), 20u);
+        std::set<std::uint64_t> distances;
+        for (const LatticePoint& p : c.points) distances.insert(squared(p));
+        int checked = 0;
+        for (const auto* part : {&m.massRadiusBelow, &m.massRadius, &m.massRadiusAbove})
+            for (const MassAtRadius& at : *part) {
+                const double r2 = std::exp(2 * at.lnRadius);
+                const double hair = 1e-9 * r2;
+                const auto near =
+                    distances.lower_bound(static_cast<std::uint64_t>(std::ceil(r2 - hair)));
+                if (near != distances.end() && static_cast<double>(*near) <= r2 + hair) continue;
+                const auto limit = static_cast<std::uint64_t>(std::floor(r2));
+                std::int64_t within = 1;  // the seed
+                for (const LatticePoint& p : c.points) within += squared(p) <= limit;
+                EXPECT_EQ(at.lnMass, std::log(static_cast<double>(within)))
+                    << "r = " << std::exp(at.lnRadius);
+                ++checked;
+            }
+        EXPECT_GE(checked, 15);  // the most of the radii
+    }
 }
 
 TEST(ClusterMeasure, GivesNoDimensionForTooFewParticlesOrTooSmallAClusterButStillItsRadius) {

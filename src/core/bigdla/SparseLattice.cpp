@@ -278,6 +278,15 @@ std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) 
     return SmallSquares;
 }
 
+const std::uint64_t* SparseLattice::TileRows(std::int32_t tx, std::int32_t ty) const {
+    const std::int64_t centre = half_ >> TileShift;
+    const std::int64_t ux = tx + centre, uy = ty + centre;
+    if (ux < 0 || uy < 0 || ux >= tilesAcross_ || uy >= tilesAcross_) return nullptr;
+    const std::uint32_t slot =
+        slots_[static_cast<std::size_t>(uy) * tilesAcross_ + static_cast<std::size_t>(ux)];
+    return slot ? TileOfSlot(slot)->occupied : nullptr;
+}
+
 std::uint64_t SparseLattice::HeldBytes() const {
     return chunks_.size() * ChunkTiles * sizeof(Tile) + slots_.capacity() * sizeof(std::uint32_t) +
            gaps_.capacity() + distance_.capacity() +

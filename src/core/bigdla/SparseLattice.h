@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "growth/GrowthRules.h"
+#include "measure/TiledCells.h"
 
 namespace kelvane {
 
@@ -17,11 +18,12 @@ namespace kelvane {
 // cell's gaps within four tiles. The third reaches farther at a coarser grain: for every tile,
 // the Chebyshev distance in tiles to the nearest tile that holds an occupied cell, capped at
 // 255, spread only when a tile takes its first cell. The covered square |x|, |y| < Reach()
-// doubles as the cluster needs.
-class SparseLattice {
+// doubles as the cluster needs. The measures read the occupied cells through TiledCells.
+class SparseLattice : public TiledCells {
   public:
     static constexpr int TileShift = 6;
     static constexpr std::int32_t TileCells = 1 << TileShift;
+    static_assert(TileShift == TiledCells::TileShift);
     static constexpr int BlockShift = 3;  // the 8 x 8 blocks within a tile
 
     explicit SparseLattice(Contact contact);
@@ -53,6 +55,13 @@ class SparseLattice {
 
     std::uint64_t HeldBytes() const;
     std::int64_t Tiles() const { return tileCount_; }
+
+    // The occupied cells for the measures: the tiles in the order they took their first cell.
+    std::size_t OccupiedTileCount() const override { return occupiedTiles_.size() / 2; }
+    TileCoordinates OccupiedTile(std::size_t i) const override {
+        return {occupiedTiles_[2 * i], occupiedTiles_[2 * i + 1]};
+    }
+    const std::uint64_t* TileRows(std::int32_t tx, std::int32_t ty) const override;
 
   private:
     struct Tile {

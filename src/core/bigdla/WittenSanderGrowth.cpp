@@ -218,6 +218,8 @@ std::span<const std::int64_t> WittenSanderGrowth::WalkerMoves() const {
     return state_->walkerMoves;
 }
 
+const TiledCells& WittenSanderGrowth::Cells() const { return state_->lattice; }
+
 const WittenSanderCounts& WittenSanderGrowth::Counts() const { return state_->counts; }
 
 double WittenSanderGrowth::MaxRadius() const { return state_->maxRadius; }

@@ -7,6 +7,7 @@
 
 #include "growth/GrowthRules.h"
 #include "measure/ClusterMeasure.h"
+#include "measure/TiledCells.h"
 
 namespace kelvane {
 
@@ -49,6 +50,9 @@ class WittenSanderGrowth {
 
     // The particles stuck, in the order they stuck, without the seed at (0, 0).
     std::span<const LatticePoint> Particles() const;
+    // The occupied cells, the seed's and the stuck particles' (each cell once), as the lattice
+    // holds them: for the measures, which need no copy of them.
+    const TiledCells& Cells() const;
     const WittenSanderCounts& Counts() const;
     // The kept walkers' moves, one for each particle stuck since KeepWalkerMoves.
     std::span<const std::int64_t> WalkerMoves() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "measure/RadixSort.h"
 
@@ -88,12 +89,13 @@ std::vector<std::int64_t> CountSorted(std::span<const LatticePoint> cells, std::
 
 }  // namespace
 
-BoxCounting CountBoxes(std::span<const LatticePoint> cells, std::int32_t extent) {
-    BoxCounting b;
-    b.extent = extent;
-    if (cells.empty() || extent < 1) return b;
-    std::int64_t sides = 0;  // 1, 2, 4 … up to the extent
+std::int64_t BoxSides(std::int32_t extent) {
+    std::int64_t sides = 0;
     while ((std::int64_t{1} << sides) <= extent) ++sides;
+    return sides;
+}
+
+std::vector<std::int64_t> CountBoxSides(std::span<const LatticePoint> cells, std::int64_t sides) {
     std::int32_t largest = 0;
     for (const LatticePoint& c : cells) largest = std::max({largest, c.x, c.y});
     const int bits = std::bit_width(static_cast<std::uint32_t>(largest));
@@ -101,8 +103,13 @@ BoxCounting CountBoxes(std::span<const LatticePoint> cells, std::int32_t extent)
     // sort's 16 bytes a cell.
     const bool bitmap =
         bits <= 24 && (std::uint64_t{1} << 2 * bits >> 6) <= 4 * cells.size() + 4096;
-    b.boxes = bitmap ? CountOnBitmap(cells, bits, sides) : CountSorted(cells, sides);
+    return bitmap ? CountOnBitmap(cells, bits, sides) : CountSorted(cells, sides);
+}
 
+BoxCounting FitBoxCounts(std::vector<std::int64_t> boxes, std::int32_t extent) {
+    BoxCounting b;
+    b.extent = extent;
+    b.boxes = std::move(boxes);
     const std::size_t levels = b.boxes.size();
     std::size_t first = 0, fitted = 0;
     for (std::size_t i = 0; i < levels; ++i) {
@@ -121,6 +128,15 @@ BoxCounting CountBoxes(std::span<const LatticePoint> cells, std::int32_t extent)
         b.dimension = FittedDimension{b.series.fit->slope, *b.series.fit->slopeError};
     }
     return b;
+}
+
+BoxCounting CountBoxes(std::span<const LatticePoint> cells, std::int32_t extent) {
+    if (cells.empty() || extent < 1) {
+        BoxCounting b;
+        b.extent = extent;
+        return b;
+    }
+    return FitBoxCounts(CountBoxSides(cells, BoxSides(extent)), extent);
 }
 
 }  // namespace kelvane

@@ -34,4 +34,11 @@ struct BoxCounting {
 // length over which the cluster is self-similar. O(N) but for a radix sort of the cells.
 BoxCounting CountBoxes(std::span<const LatticePoint> cells, std::int32_t extent);
 
+// CountBoxes in its parts, for a counter that finds some of the boxes itself (TiledBoxCounting):
+// how many box sides, 1, 2, 4 … up to the extent, are counted; the boxes of the first `sides`
+// sides that hold the cells (x, y >= 0); and the counts' series and fit.
+std::int64_t BoxSides(std::int32_t extent);
+std::vector<std::int64_t> CountBoxSides(std::span<const LatticePoint> cells, std::int64_t sides);
+BoxCounting FitBoxCounts(std::vector<std::int64_t> boxes, std::int32_t extent);
+
 }  // namespace kelvane

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "measure/LinearFit.h"
-#include "measure/RadixSort.h"
 
 namespace kelvane {
 
@@ -17,13 +16,37 @@ std::uint64_t SquaredDistance(const LatticePoint& p) {
     return x * x + y * y;
 }
 
-// ln r and ln N(r) for the squared distances sorted ascending.
-MassAtRadius MassWithin(const std::vector<std::uint64_t>& squared, double r) {
-    // Within distance r: x² + y² <= r², compared in whole numbers.
-    const auto limit = static_cast<std::uint64_t>(std::floor(r * r));
-    const auto within = std::upper_bound(squared.begin(), squared.end(), limit);
-    const double mass = 1.0 + static_cast<double>(within - squared.begin());  // the seed too
-    return {std::log(r), std::log(mass)};
+// The index of the first limit at or above v, or limits.size(): the same few comparisons for
+// every v, without a branch to mispredict.
+std::size_t FirstAtOrAbove(const std::vector<std::uint64_t>& limits, std::uint64_t v) {
+    const std::uint64_t* first = limits.data();
+    for (std::size_t n = limits.size(); n > 0;) {
+        const std::size_t half = n / 2;
+        first = first[half] < v ? first + (n - half) : first;
+        n = half;
+    }
+    return static_cast<std::size_t>(first - limits.data());
+}
+
+// ln r and ln N(r) at each radius, ascending: within distance r is x² + y² <= r², compared in
+// whole numbers. One pass counts each particle at the least limit floor(r²) that holds it.
+std::vector<MassAtRadius> MassesWithin(std::span<const LatticePoint> particles,
+                                       const std::vector<double>& radii) {
+    std::vector<std::uint64_t> limits;
+    for (double r : radii) limits.push_back(static_cast<std::uint64_t>(std::floor(r * r)));
+    std::sort(limits.begin(), limits.end());
+    limits.erase(std::unique(limits.begin(), limits.end()), limits.end());
+    std::vector<std::int64_t> within(limits.size() + 1);  // the last: beyond every limit
+    for (const LatticePoint& p : particles) ++within[FirstAtOrAbove(limits, SquaredDistance(p))];
+    for (std::size_t i = 1; i < limits.size(); ++i) within[i] += within[i - 1];
+    std::vector<MassAtRadius> masses;
+    for (double r : radii) {
+        const auto limit = static_cast<std::uint64_t>(std::floor(r * r));
+        const auto at = std::lower_bound(limits.begin(), limits.end(), limit) - limits.begin();
+        const double mass = 1.0 + static_cast<double>(within[static_cast<std::size_t>(at)]);
+        masses.push_back({std::log(r), std::log(mass)});  // the seed too
+    }
+    return masses;
 }
 
 }  // namespace
@@ -36,14 +59,19 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
         m.unmeasured = Unmeasured::TooFewParticles;
         return m;
     }
-    std::vector<std::uint64_t> squared(particles.size());
-    std::transform(particles.begin(), particles.end(), squared.begin(), SquaredDistance);
-    RadixSort(squared);
-
-    double sum = 0;
-    for (std::uint64_t d2 : squared) sum += static_cast<double>(d2);
-    m.radiusOfGyration = std::sqrt(sum / static_cast<double>(squared.size()));
-    m.largestDistance = std::sqrt(static_cast<double>(squared.back()));
+    // The squared distances summed in whole numbers and rounded once: while the sum is below
+    // 2^53 (every demonstration cluster) it is what adding them as doubles in any order gives;
+    // above, doubles would round at each addition, this sum only once.
+    unsigned __int128 sum = 0;
+    std::uint64_t farthest = 0;
+    for (const LatticePoint& p : particles) {
+        const std::uint64_t d2 = SquaredDistance(p);
+        sum += d2;
+        farthest = std::max(farthest, d2);
+    }
+    m.radiusOfGyration =
+        std::sqrt(static_cast<double>(sum) / static_cast<double>(particles.size()));
+    m.largestDistance = std::sqrt(static_cast<double>(farthest));
 
     if (m.particles < MinParticlesToMeasure) {
         m.unmeasured = Unmeasured::TooFewParticles;
@@ -62,12 +90,19 @@ ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
     const auto radius = [&](int i) {
         return smallestRadius * std::pow(ratio, double(i) / (MassRadiusRadii - 1));
     };
-    for (int i = 0; i < MassRadiusRadii; ++i)
-        m.massRadius.push_back(MassWithin(squared, radius(i)));
-    for (int i = -1; i >= -MassRadiusRadii && radius(i) >= 1; --i)
-        m.massRadiusBelow.insert(m.massRadiusBelow.begin(), MassWithin(squared, radius(i)));
-    for (int i = MassRadiusRadii; i < 2 * MassRadiusRadii && radius(i) <= m.largestDistance; ++i)
-        m.massRadiusAbove.push_back(MassWithin(squared, radius(i)));
+    std::vector<double> radii;
+    int below = 0, above = 0;
+    for (int i = -1; i >= -MassRadiusRadii && radius(i) >= 1; --i) ++below;
+    for (int i = -below; i < 0; ++i) radii.push_back(radius(i));
+    for (int i = 0; i < MassRadiusRadii; ++i) radii.push_back(radius(i));
+    for (int i = MassRadiusRadii; i < 2 * MassRadiusRadii && radius(i) <= m.largestDistance; ++i) {
+        radii.push_back(radius(i));
+        ++above;
+    }
+    const std::vector<MassAtRadius> masses = MassesWithin(particles, radii);
+    m.massRadiusBelow.assign(masses.begin(), masses.begin() + below);
+    m.massRadius.assign(masses.begin() + below, masses.end() - above);
+    m.massRadiusAbove.assign(masses.end() - above, masses.end());
 
     std::vector<SeriesPoint> points;
     for (const MassAtRadius& p : m.massRadius) points.push_back({p.lnRadius, p.lnMass});

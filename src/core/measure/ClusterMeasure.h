@@ -72,8 +72,8 @@ struct ClusterMeasure {
 // Measures the cluster grown round a seed at (0, 0) from the points where its particles stuck.
 // A particle that stuck on a cell already occupied counts again, as the run counts it. The
 // fractal dimension is the least-squares slope of ln N(r) against ln r at MassRadiusRadii radii
-// evenly spaced in ln r across the window. O(N) in the particles but for a radix sort of their
-// squared distances.
+// evenly spaced in ln r across the window. Two passes over the particles, holding no copy of
+// them: a cluster of 10^8 particles is measured in the memory it was grown in.
 ClusterMeasure MeasureCluster(std::span<const LatticePoint> particles,
                               const MassRadiusWindow& window = {});
 

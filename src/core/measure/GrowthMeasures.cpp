@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "growth/LineSeed.h"
+#include "measure/TiledBoxCounting.h"
 
 namespace kelvane {
 
@@ -62,10 +63,10 @@ std::vector<SeriesPoint> DepositHeights(std::span<const LatticePoint> particles,
     return heights;
 }
 
-}  // namespace
-
-GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
-                             std::int32_t edgeCells, const MeasureOptions& options) {
+// On a lattice of this edge, with the cells in tiles too when the caller has them.
+GrowthMeasures Measure(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                       std::int32_t edgeCells, const TiledCells* cells,
+                       const MeasureOptions& options) {
     GrowthMeasures g;
     g.seedShape = rules.seedShape;
     if (rules.seedShape == SeedShape::Line) {
@@ -81,8 +82,22 @@ GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePo
         g.massRadiusDimension =
             FittedDimension{g.massRadius.fit->slope, *g.massRadius.fit->slopeError};
     g.gyration = MeasureGyrationGrowth(particles, options.gyrationFitFrom);
-    if (g.cluster.particles >= MinParticlesToMeasure) g.boxes = PointSeedBoxes(particles);
+    if (g.cluster.particles >= MinParticlesToMeasure)
+        g.boxes = cells ? CountTiledBoxes(*cells) : PointSeedBoxes(particles);
     return g;
+}
+
+}  // namespace
+
+GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                             std::int32_t edgeCells, const MeasureOptions& options) {
+    return Measure(rules, particles, edgeCells, nullptr, options);
+}
+
+GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                             const TiledCells& cells, const MeasureOptions& options) {
+    // An unbounded lattice has no edge; only a line seed's measures read one.
+    return Measure(rules, particles, 0, &cells, options);
 }
 
 }  // namespace kelvane

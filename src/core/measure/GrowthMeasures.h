@@ -11,6 +11,7 @@
 #include "measure/DepositMeasure.h"
 #include "measure/FitSeries.h"
 #include "measure/GyrationGrowth.h"
+#include "measure/TiledCells.h"
 
 // Everything a finished run measures, for the front ends to word and plot: one call after the
 // run, from the particles in the order they stuck.
@@ -48,8 +49,14 @@ struct GrowthMeasures {
     BoxCounting boxes;
 };
 
-// O(N) in the particles but for two radix sorts, and on a line the trees' sort.
+// O(N) in the particles but for the box counting's copy of the cells (sorted when they are
+// spread thin), and on a line the trees' sort.
 GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
                              std::int32_t edgeCells, const MeasureOptions& options = {});
+// The same for a cluster round a point on an unbounded lattice, which holds its cells (the
+// seed's and the particles') in tiles: the boxes are counted from the tiles, and the measures
+// hold no copy a particle, only a few words a tile.
+GrowthMeasures MeasureGrowth(const GrowthRules& rules, std::span<const LatticePoint> particles,
+                             const TiledCells& cells, const MeasureOptions& options = {});
 
 }  // namespace kelvane

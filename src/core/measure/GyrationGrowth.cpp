@@ -16,6 +16,9 @@ GyrationGrowth MeasureGyrationGrowth(std::span<const LatticePoint> particles,
     // The least N with 10 N >= N_final.
     g.fitFrom = fitFrom.value_or((total + 9) / 10);
     const std::int64_t interval = SampleInterval(total);
+    // A point a sample, at most: 10^6 of them for 10^8 particles, held once rather than through
+    // a doubling list's copies.
+    g.series.points.reserve(static_cast<std::size_t>((total + interval - 1) / interval));
     // Whole numbers: exact, and an integer sum does not wait on the last addition's rounding.
     unsigned __int128 squaredSum = 0;
     std::uint64_t farthest = 0;  // squared
