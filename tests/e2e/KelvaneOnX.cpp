@@ -2,7 +2,8 @@
 // demonstration through its pop-up menu, checks the plot on the screen against the picture the
 // command-line renderer grows from the same seed, and ends the program from the menu. Then grows
 // a cluster at gains 1 in the English windows through the same access keys, and, for the
-// README's pictures, shoots both windows while a cluster grows in each language.
+// pictures of the README and docs/desktop.md, shoots both windows while a cluster grows in
+// each language.
 #include <unistd.h>
 
 #include <algorithm>

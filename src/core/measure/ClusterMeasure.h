@@ -22,7 +22,7 @@ inline constexpr std::int64_t MinParticlesToMeasure = 50;
 // arms that are still growing.
 inline constexpr double SmallestRadius = 2.0;
 inline constexpr int MassRadiusRadii = 20;
-// kelvane-render's --help and the README state these four figures.
+// kelvane-render's --help and docs/render.md state these four figures.
 
 // One radius of the mass-radius relation.
 struct MassAtRadius {
