@@ -116,8 +116,22 @@ std::uint32_t SparseLattice::ThreeBits(std::int32_t x, std::int32_t y) const {
 }
 
 bool SparseLattice::HasContact(std::int32_t x, std::int32_t y) const {
-    const std::uint32_t above = ThreeBits(x, y + 1), row = ThreeBits(x, y),
-                        below = ThreeBits(x, y - 1);
+    const auto c = static_cast<std::uint32_t>(x + half_) & (TileCells - 1);
+    const auto r = static_cast<std::uint32_t>(y + half_) & (TileCells - 1);
+    std::uint32_t above, row, below;
+    // Most cells' eight neighbours lie in their own tile.
+    if (c - 1 < TileCells - 2 && r - 1 < TileCells - 2) {
+        const Tile* tile = TileAt(x, y);
+        if (!tile) return false;
+        const std::uint64_t* rows = tile->occupied + r;
+        above = static_cast<std::uint32_t>(rows[1] >> (c - 1)) & 0b111;
+        row = static_cast<std::uint32_t>(rows[0] >> (c - 1)) & 0b111;
+        below = static_cast<std::uint32_t>(rows[-1] >> (c - 1)) & 0b111;
+    } else {
+        above = ThreeBits(x, y + 1);
+        row = ThreeBits(x, y);
+        below = ThreeBits(x, y - 1);
+    }
     const std::uint32_t across = contact_ == Contact::Eight ? 0b111 : 0b010;
     return ((above | below) & across) || (row & 0b101);
 }
@@ -245,37 +259,51 @@ std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
     return std::max(k, FreeHalfSizeOfCells(x, y));
 }
 
-// Rows y - 8 .. y + 8 from bit x - 8 on, from the (at most) 2 x 2 tiles they cross.
+// The window's rows y - 8 .. y + 8 as rows[0 .. 16], bit x - 8 of each at bit `offset`: the
+// first square about the centre that takes an occupied cell (bits above the window's 17 are
+// never looked at).
+std::int32_t SparseLattice::FreeHalfSizeOfRows(const std::uint64_t* rows, std::uint32_t offset) {
+    constexpr std::uint32_t Centre = SmallSquares;
+    std::uint64_t seen = 0;
+    for (std::uint32_t s = 0; s <= SmallSquares; ++s) {
+        seen |= rows[Centre - s] | rows[Centre + s];
+        if ((seen >> (offset + Centre - s)) & ((std::uint64_t{2} << (2 * s)) - 1))
+            return static_cast<std::int32_t>(s) - 1;
+    }
+    return SmallSquares;
+}
+
+// Rows y - 8 .. y + 8 from bit x - 8 on: most windows lie within one tile, whose rows are read
+// where they are; the others are gathered from the (at most) 2 x 2 tiles they cross.
 std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x - SmallSquares + half_);
     const auto uy = static_cast<std::uint32_t>(y - SmallSquares + half_);
     const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
-    const std::uint32_t offset = ux & (TileCells - 1);
-    // The second column and row of tiles only where the 17 cells reach into them.
-    const std::uint64_t* rows[2][2];
+    const std::uint32_t offset = ux & (TileCells - 1), top = uy & (TileCells - 1);
+    constexpr std::uint32_t Reach = 2 * SmallSquares;
+    const bool across = offset + Reach >= TileCells, down = top + Reach >= TileCells;
+    const std::size_t t = std::size_t{ty} * tilesAcross_ + tx;
+    if (!across && !down) {
+        const std::uint32_t slot = slots_[t];
+        return slot ? FreeHalfSizeOfRows(TileOfSlot(slot)->occupied + top, offset) : SmallSquares;
+    }
     static constexpr std::uint64_t Empty[TileCells] = {};
-    const std::uint32_t reach = 2 * SmallSquares;
-    const std::uint32_t across = offset + reach >= TileCells ? 2 : 1;
-    const std::uint32_t down = (uy & (TileCells - 1)) + reach >= TileCells ? 2 : 1;
+    const std::uint64_t* tiles[2][2];
     for (std::uint32_t j = 0; j < 2; ++j)
         for (std::uint32_t i = 0; i < 2; ++i) {
             const std::uint32_t slot =
-                j < down && i < across ? slots_[std::size_t{ty + j} * tilesAcross_ + tx + i] : 0;
-            rows[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
+                (j == 0 || down) && (i == 0 || across) ? slots_[t + j * tilesAcross_ + i] : 0;
+            tiles[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
         }
-    const auto row = [&](std::uint32_t cy) {
-        const std::uint32_t j = (cy >> TileShift) - ty, r = cy & (TileCells - 1);
-        const std::uint64_t low = rows[j][0][r];
-        return offset == 0 ? low : (low >> offset) | (rows[j][1][r] << (TileCells - offset));
-    };
-    const std::uint32_t cy = uy + SmallSquares;
-    std::uint64_t seen = 0;
-    for (std::uint32_t s = 0; s <= SmallSquares; ++s) {
-        seen |= row(cy - s) | row(cy + s);
-        if ((seen >> (SmallSquares - s)) & ((std::uint64_t{2} << (2 * s)) - 1))
-            return static_cast<std::int32_t>(s) - 1;
+    // A window across two columns of tiles starts 48 or more bits into the first: the shift
+    // into the second is below 64.
+    std::uint64_t window[Reach + 1];
+    for (std::uint32_t i = 0; i <= Reach; ++i) {
+        const std::uint32_t cy = top + i, j = cy >> TileShift, r = cy & (TileCells - 1);
+        window[i] = tiles[j][0][r] >> offset;
+        if (across) window[i] |= tiles[j][1][r] << (TileCells - offset);
     }
-    return SmallSquares;
+    return FreeHalfSizeOfRows(window, 0);
 }
 
 std::uint64_t SparseLattice::HeldBytes() const {
