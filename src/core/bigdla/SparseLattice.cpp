@@ -58,6 +58,23 @@ void SpreadRings(std::int32_t sx, std::int32_t sy, std::int32_t across, std::int
     }
 }
 
+// The window's rows y - 8 .. y + 8 as rows[0 .. 16], bit x - 8 of each at bit `offset`: the
+// largest k < 8 (or 8) whose square about the centre holds no occupied cell. A square is free
+// when every smaller one is, so that k + 1 is the count of the free squares among the nine,
+// counted without a branch: where the first occupied square falls is as good as random, and a
+// loop that stopped there would be guessed wrong about every other call.
+std::int32_t FreeHalfSizeOfRows(const std::uint64_t* rows, std::uint32_t offset) {
+    constexpr std::uint32_t Centre = SparseLattice::SmallSquares;
+    std::uint64_t seen = 0;
+    std::int32_t free = 0;
+    for (std::uint32_t s = 0; s <= Centre; ++s) {
+        seen |= rows[Centre - s] | rows[Centre + s];
+        const std::uint64_t square = ((std::uint64_t{2} << (2 * s)) - 1) << (Centre - s);
+        free += (seen & (square << offset)) == 0;
+    }
+    return free - 1;
+}
+
 }  // namespace
 
 SparseLattice::SparseLattice(Contact contact) : contact_(contact) { Cover(0); }
@@ -257,20 +274,6 @@ std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
     }
     if (k >= SmallSquares) return k;
     return std::max(k, FreeHalfSizeOfCells(x, y));
-}
-
-// The window's rows y - 8 .. y + 8 as rows[0 .. 16], bit x - 8 of each at bit `offset`: the
-// first square about the centre that takes an occupied cell (bits above the window's 17 are
-// never looked at).
-std::int32_t SparseLattice::FreeHalfSizeOfRows(const std::uint64_t* rows, std::uint32_t offset) {
-    constexpr std::uint32_t Centre = SmallSquares;
-    std::uint64_t seen = 0;
-    for (std::uint32_t s = 0; s <= SmallSquares; ++s) {
-        seen |= rows[Centre - s] | rows[Centre + s];
-        if ((seen >> (offset + Centre - s)) & ((std::uint64_t{2} << (2 * s)) - 1))
-            return static_cast<std::int32_t>(s) - 1;
-    }
-    return SmallSquares;
 }
 
 // Rows y - 8 .. y + 8 from bit x - 8 on: most windows lie within one tile, whose rows are read

@@ -99,7 +99,6 @@ class SparseLattice {
     // The largest k < SmallSquares (or SmallSquares) whose square about (x, y) is free, from
     // the cells.
     std::int32_t FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const;
-    static std::int32_t FreeHalfSizeOfRows(const std::uint64_t* rows, std::uint32_t offset);
 
     static constexpr int ChunkShift = 10;
     static constexpr std::uint32_t ChunkTiles = 1u << ChunkShift;
