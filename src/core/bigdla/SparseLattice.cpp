@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::int32_t FirstHalf = 8 * SparseLattice::TileCells;
 
-std::int32_t EdgeOffset(std::uint32_t offset, std::uint32_t size) {
-    return static_cast<std::int32_t>(std::min(offset, size - 1 - offset));
-}
-
 // The gap along one axis between the cell v and the cells lo .. lo + size - 1.
 std::uint32_t AxisGap(std::uint32_t v, std::uint32_t lo, std::uint32_t size) {
     return v < lo ? lo - v : v >= lo + size ? v - (lo + size - 1) : 0;
@@ -245,35 +241,6 @@ void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
     slot = static_cast<std::uint32_t>(++nearCount_);
     std::fill(std::begin(NearOfSlot(slot)->blocks), std::end(NearOfSlot(slot)->blocks),
               BlockGapCap);
-}
-
-// An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset to
-// that side) or more from the walker, so the square about it of half-size g - 1 + its least
-// offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 + that
-// offset. A tile at a gap above the blocks' cap learns nothing from its blocks (a block's gap
-// is at least its tile's), and one above 64 has none: no tile next to it holds an occupied
-// cell.
-std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
-    const auto ux = static_cast<std::uint32_t>(x + half_);
-    const auto uy = static_cast<std::uint32_t>(y + half_);
-    const std::size_t t = TileIndex(x, y);
-    const std::int32_t tileGap = gaps_[t];
-    const std::int32_t edge = std::min(EdgeOffset(ux & (TileCells - 1), TileCells),
-                                       EdgeOffset(uy & (TileCells - 1), TileCells));
-    std::int32_t k = tileGap >= 1 ? tileGap - 1 + edge : -1;
-    if (tileGap == TileGapCap) return std::max(k, TileCells * (distance_[t] - 1) + edge);
-    if (tileGap > BlockGapCap) return k;
-    const std::int32_t blockGap = NearOfSlot(nearSlots_[t])
-                                      ->blocks[((uy >> BlockShift) % BlocksAcross) * BlocksAcross +
-                                               (ux >> BlockShift) % BlocksAcross];
-    if (blockGap >= 1) {
-        constexpr std::int32_t BlockCells = 1 << BlockShift;
-        const std::int32_t blockEdge = std::min(EdgeOffset(ux & (BlockCells - 1), BlockCells),
-                                                EdgeOffset(uy & (BlockCells - 1), BlockCells));
-        k = std::max(k, blockGap - 1 + blockEdge);
-    }
-    if (k >= SmallSquares) return k;
-    return std::max(k, FreeHalfSizeOfCells(x, y));
 }
 
 // Rows y - 8 .. y + 8 from bit x - 8 on: most windows lie within one tile, whose rows are read
