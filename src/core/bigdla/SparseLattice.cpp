@@ -203,30 +203,52 @@ void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
         });
 }
 
-// So for blocks: from ring 5 on, above the cap, and the rings stay within the tiles next to the
-// cell's, which all have block gaps.
+namespace {
+
+// Lowers `count` gaps of a row to the larger of each column's gap and the row's.
+void LowerRow(std::uint8_t* gaps, const std::uint8_t* columns, std::uint8_t row,
+              std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) gaps[i] = std::min(gaps[i], std::max(columns[i], row));
+}
+
+// The capped gaps along one axis between the cell v and the squares first .. first + count - 1
+// of `size` cells.
+void AxisGaps(std::uint32_t v, std::uint32_t first, std::uint32_t size, std::uint8_t cap,
+              std::int32_t count, std::uint8_t* gaps) {
+    for (std::int32_t i = 0; i < count; ++i)
+        gaps[i] = static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(AxisGap(v, (first + i) * size, size), cap));
+}
+
+}  // namespace
+
+// The block gaps hold, for every block, the least gap to an occupied cell (capped), so a new
+// cell lowers each block to its own gap where that is smaller. A block r rings out from the
+// cell's is at a gap of 8 (r - 1) + 1 or more: from ring 5 on above the cap. The 9 x 9 blocks
+// about the cell's lie in the tiles next to the cell's, which all have block gaps: two columns
+// and two rows of them, each tile's part of a row of blocks 8 bytes. They are lowered at once,
+// row by row and without a branch, which costs less than rings one at a time that stop at the
+// first ring that kept its gaps (a third of the cells lower all four rings). Within the two
+// columns of tiles a block beyond the 9 x 9 is above the cap and lowers nothing.
 void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     constexpr std::uint32_t BlockCells = 1u << BlockShift;
-    const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
-    Near* near[3][3];
-    for (std::uint32_t j = 0; j < 3; ++j)
-        for (std::uint32_t i = 0; i < 3; ++i)
-            near[j][i] =
-                NearOfSlot(nearSlots_[std::size_t{ty + j - 1} * tilesAcross_ + tx + i - 1]);
-    SpreadRings(
-        static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
-        static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
-        [&](std::int32_t sx, std::int32_t sy) -> std::uint8_t& {
-            const auto cx = static_cast<std::uint32_t>(sx), cy = static_cast<std::uint32_t>(sy);
-            return near[cy / BlocksAcross + 1 - ty][cx / BlocksAcross + 1 - tx]
-                ->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
-        },
-        [&](std::int32_t cx, std::int32_t cy) {
-            const std::uint32_t g =
-                std::max(AxisGap(ux, static_cast<std::uint32_t>(cx) * BlockCells, BlockCells),
-                         AxisGap(uy, static_cast<std::uint32_t>(cy) * BlockCells, BlockCells));
-            return std::min<std::uint32_t>(g, BlockGapCap);
-        });
+    constexpr std::int32_t GapRings = 4, GapSpan = 2 * GapRings + 1;
+    static_assert(BlockGapCap < GapRings * BlockCells + 1,
+                  "a block five rings out is above the cap");
+    const std::uint32_t bx = ux >> BlockShift, by = uy >> BlockShift;
+    const std::uint32_t left = (bx - GapRings) / BlocksAcross;  // the first column of tiles
+    std::uint8_t columns[2 * BlocksAcross], rows[GapSpan];
+    AxisGaps(ux, left * BlocksAcross, BlockCells, BlockGapCap, 2 * BlocksAcross, columns);
+    AxisGaps(uy, by - GapRings, BlockCells, BlockGapCap, GapSpan, rows);
+    for (std::int32_t j = 0; j < GapSpan; ++j) {
+        const std::uint32_t cy = by - GapRings + static_cast<std::uint32_t>(j);
+        const std::size_t tileRow = std::size_t{cy / BlocksAcross} * tilesAcross_;
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            Near* near = NearOfSlot(nearSlots_[tileRow + left + i]);
+            LowerRow(&near->blocks[(cy % BlocksAcross) * BlocksAcross], &columns[i * BlocksAcross],
+                     rows[j], BlocksAcross);
+        }
+    }
 }
 
 void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
