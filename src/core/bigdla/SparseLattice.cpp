@@ -174,17 +174,72 @@ void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
     SpreadBlockGaps(ux, uy);
 }
 
+// The tiles a new occupied tile brings nearer lie on paths out from it: the map is the least
+// distance to an occupied tile, which rises by at most 1 a tile, so a tile of ring r + 1 that
+// comes nearer has its neighbour towards the new tile (one tile in along the ring's side, or
+// diagonally in from a corner) on ring r come nearer too. So each ring is read only where the
+// ring before it changed, side by side: a tile at the cluster's rim brings nearer a wedge out
+// to the cap, not the 255 whole rings about it. The same tiles change as ring after whole ring
+// until one keeps its distances.
 void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
     const auto sx = static_cast<std::int32_t>(tx), sy = static_cast<std::int32_t>(ty);
-    SpreadRings(
-        sx, sy, static_cast<std::int32_t>(tilesAcross_), TileDistanceCap,
-        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
-            return distance_[std::size_t(cy) * tilesAcross_ + cx];
-        },
-        [&](std::int32_t cx, std::int32_t cy) {
-            return std::min<std::int32_t>(std::max(std::abs(cx - sx), std::abs(cy - sy)),
-                                          TileDistanceCap);
-        });
+    const auto across = static_cast<std::int32_t>(tilesAcross_);
+    const auto lower = [&](std::int32_t cx, std::int32_t cy, std::int32_t ring) {
+        if (cx < 0 || cy < 0 || cx >= across || cy >= across) return false;
+        std::uint8_t& d = distance_[std::size_t(cy) * tilesAcross_ + cx];
+        if (d <= ring) return false;
+        d = static_cast<std::uint8_t>(ring);
+        return true;
+    };
+    lower(sx, sy, 0);
+    // Each side's tiles (right, top, left, bottom) by their offset j along it from the side's
+    // middle, corners excepted: the range of those that changed. The corners (+, +), (-, +),
+    // (-, -) and (+, -): whether they did. The centre counts as all of ring 0's, so that ring 1
+    // is read whole.
+    struct Range {
+        std::int32_t lo, hi;
+    };
+    Range sides[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    bool corners[4] = {true, true, true, true};
+    // A side's ends, at j = -ring and j = ring, are these corners.
+    static constexpr int LowCorner[4] = {3, 1, 2, 2}, HighCorner[4] = {0, 0, 1, 3};
+    static constexpr std::int32_t CornerX[4] = {1, -1, -1, 1}, CornerY[4] = {1, 1, -1, -1};
+    for (std::int32_t ring = 1; ring <= TileDistanceCap; ++ring) {
+        const auto cell = [&](int side, std::int32_t j, std::int32_t& cx, std::int32_t& cy) {
+            cx = side == 0 ? sx + ring : side == 2 ? sx - ring : sx + j;
+            cy = side == 1 ? sy + ring : side == 3 ? sy - ring : sy + j;
+        };
+        bool any = false;
+        Range next[4];
+        for (int side = 0; side < 4; ++side) {
+            // The tiles in from this ring's side: the last ring's side, and its ends.
+            std::int32_t from = sides[side].lo, to = sides[side].hi;
+            if (corners[LowCorner[side]]) {
+                from = -(ring - 1);
+                to = std::max(to, from);
+            }
+            if (corners[HighCorner[side]]) {
+                to = ring - 1;
+                from = std::min(from, to);
+            }
+            next[side] = {ring, -ring};
+            for (std::int32_t j = from; j <= to; ++j) {
+                std::int32_t cx, cy;
+                cell(side, j, cx, cy);
+                if (lower(cx, cy, ring)) {
+                    next[side].lo = std::min(next[side].lo, j);
+                    next[side].hi = std::max(next[side].hi, j);
+                    any = true;
+                }
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            corners[c] = corners[c] && lower(sx + CornerX[c] * ring, sy + CornerY[c] * ring, ring);
+            any = any || corners[c];
+        }
+        if (!any) break;
+        std::copy(std::begin(next), std::end(next), std::begin(sides));
+    }
 }
 
 // A tile r rings out is at a gap of 64 (r - 1) + 1 or more: from ring 5 on, above the cap.
