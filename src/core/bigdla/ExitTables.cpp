@@ -1,7 +1,6 @@
 #include "bigdla/ExitTables.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
