@@ -176,11 +176,11 @@ void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
 
 // The tiles a new occupied tile brings nearer lie on paths out from it: the map is the least
 // distance to an occupied tile, which rises by at most 1 a tile, so a tile of ring r + 1 that
-// comes nearer has its neighbour towards the new tile (one tile in along the ring's side, or
-// diagonally in from a corner) on ring r come nearer too. So each ring is read only where the
-// ring before it changed, side by side: a tile at the cluster's rim brings nearer a wedge out
-// to the cap, not the 255 whole rings about it. The same tiles change as ring after whole ring
-// until one keeps its distances.
+// comes nearer has its neighbour on ring r towards the new tile (straight in from a side, or
+// diagonally in from a corner) come nearer too. So each ring is read only where the ring
+// before it changed, side by side: a tile at the cluster's rim brings nearer a wedge out to the
+// cap, not the 255 whole rings about it. The same tiles change as ring after whole ring until
+// one keeps its distances.
 void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
     const auto sx = static_cast<std::int32_t>(tx), sy = static_cast<std::int32_t>(ty);
     const auto across = static_cast<std::int32_t>(tilesAcross_);
