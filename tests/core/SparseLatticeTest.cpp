@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -104,6 +105,70 @@ INSTANTIATE_TEST_SUITE_P(Patterns, SparseLatticePatterns, ::testing::ValuesIn(Pa
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// Arms of random lattice walks out from the origin in six directions, with rims of tiles that
+// face open ground and fjords between them, and a few cells far out alone.
+std::vector<Cell> ArmCells(std::uint64_t seed) {
+    WideRandom random(seed);
+    std::set<Cell> cells;
+    const Cell directions[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, -1}};
+    for (const auto& [dx, dy] : directions) {
+        Cell at{0, 0};
+        for (int step = 0; step < 800; ++step) {
+            // Half the steps out along the arm, a quarter to either side.
+            const auto turn = WideRandom::Below(random.Next(), 4);
+            const std::int32_t side = turn == 2 ? 1 : turn == 3 ? -1 : 0;
+            at.first += turn < 2 ? dx : -dy * side;
+            at.second += turn < 2 ? dy : dx * side;
+            cells.insert(at);
+        }
+    }
+    for (const Cell& far : {Cell{900, -40}, Cell{-700, 820}, Cell{63, -960}}) cells.insert(far);
+    return {cells.begin(), cells.end()};
+}
+
+// The summaries are the least distances to the occupied cells, whatever order the cells came
+// in and whether the covered square grew between them; a spreading that stopped short leaves
+// distances that depend on the order, most of all far out from a rim, where a new tile brings
+// nearer a wedge of tiles out to the distances' cap.
+TEST(SparseLattice, FreeSquaresDoNotDependOnTheOrderOfTheCells) {
+    const std::vector<Cell> cells = ArmCells(5);
+    std::vector<Cell> shuffled = cells;
+    WideRandom random(9);
+    for (std::size_t i = shuffled.size() - 1; i > 0; --i)
+        std::swap(shuffled[i], shuffled[WideRandom::Below(random.Next(), i + 1)]);
+    struct Order {
+        const char* name;
+        const std::vector<Cell>* cells;
+        bool reversed, growsHalfWay;
+    };
+    const Order orders[] = {{"reversed", &cells, true, false},
+                            {"shuffled", &shuffled, false, false},
+                            {"shuffled, the square grown half-way", &shuffled, false, true}};
+    const auto build = [](const Order& order) {
+        auto lattice = std::make_unique<SparseLattice>(Contact::Four);
+        lattice->Cover(order.growsHalfWay ? 1000 : 3000);
+        const std::size_t n = order.cells->size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Cell& c = (*order.cells)[order.reversed ? n - 1 - i : i];
+            lattice->Occupy(c.first, c.second);
+            if (order.growsHalfWay && i == n / 2) lattice->Cover(lattice->Reach() + 1);
+        }
+        return lattice;
+    };
+    SparseLattice forward(Contact::Four);
+    forward.Cover(3000);
+    for (const Cell& c : cells) forward.Occupy(c.first, c.second);
+    for (const Order& order : orders) {
+        const auto lattice = build(order);
+        SCOPED_TRACE(order.name);
+        ASSERT_EQ(lattice->Reach(), forward.Reach());
+        for (std::int32_t y = -1900; y <= 1900; y += 11)
+            for (std::int32_t x = -1900; x <= 1900; x += 13)
+                ASSERT_EQ(lattice->FreeHalfSize(x, y), forward.FreeHalfSize(x, y))
+                    << "at (" << x << ", " << y << ")";
+    }
+}
 
 TEST(SparseLattice, AnEmptyLatticeIsFreeEverywhere) {
     SparseLattice lattice(Contact::Eight);

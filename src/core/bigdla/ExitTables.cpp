@@ -1,7 +1,6 @@
 #include "bigdla/ExitTables.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -23,10 +22,8 @@
 namespace kelvane {
 namespace {
 
-constexpr int ColumnBits = 48;
-constexpr std::uint64_t ColumnUnits = std::uint64_t{1} << ColumnBits;
-constexpr std::uint64_t FractionMask = ColumnUnits - 1;
-constexpr int SmallSizes = 31;
+constexpr std::uint64_t ColumnUnits = ExitTables::ColumnUnits;
+constexpr int SmallSizes = ExitTables::SmallSizes;
 
 // The tables' half-sizes: 1..31, then 2^p (1 + i/16) for p = 5..14 and i = 0..15, then 2^15.
 std::vector<std::int32_t> TableSizes() {
@@ -143,36 +140,6 @@ ExitTables::ExitTables() {
         for (std::int32_t j = 1; j < k; ++j) weights[j - 1] *= 2.0;
         AppendAliasColumns(weights, cells_);
     }
-}
-
-int ExitTables::TableFor(std::int32_t k) const {
-    if (k <= SmallSizes) return k - 1;
-    if (k >= MaxHalfSize) return static_cast<int>(tables_.size()) - 1;
-    // 2^p <= k < 2^(p+1): its five leading bits are 16 + i for the size 2^p (1 + i/16) below.
-    const int p = std::bit_width(static_cast<std::uint32_t>(k)) - 1;
-    return SmallSizes + (p - 5) * 16 + ((k >> (p - 4)) & 15);
-}
-
-std::int32_t ExitTables::HalfSize(int table) const { return tables_[table].halfSize; }
-
-ExitTables::Jump ExitTables::Draw(int table, std::uint64_t random) const {
-    const Table& t = tables_[table];
-    // The top 48 bits as a fraction u of 1: u k's whole part is the column, its fractional part
-    // (in 48-bit units: the product is below 2^63) the uniform that picks within the column.
-    const std::uint64_t scaled = (random >> 16) * static_cast<std::uint64_t>(t.halfSize);
-    const std::uint64_t column = scaled >> ColumnBits;
-    const std::uint64_t cell = cells_[t.first + column];
-    const std::uint64_t index = (scaled & FractionMask) < (cell >> 16) ? column : (cell & 0xFFFF);
-    // j = index + 1 counted from a corner; along the side from its middle, j - k or k - j.
-    const std::int32_t k = t.halfSize;
-    const std::int32_t mirror = -static_cast<std::int32_t>((random >> 2) & 1);
-    const std::int32_t along = ((static_cast<std::int32_t>(index) + 1 - k) ^ mirror) - mirror;
-    // The side (k, along) turned by a quarter turn s times, without a branch that the random
-    // side would make the processor guess wrong half the time.
-    static constexpr std::int32_t Cosine[4] = {1, 0, -1, 0};
-    static constexpr std::int32_t Sine[4] = {0, 1, 0, -1};
-    const std::uint64_t side = random & 3;
-    return {Cosine[side] * k - Sine[side] * along, Sine[side] * k + Cosine[side] * along};
 }
 
 std::uint64_t ExitTables::HeldBytes() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -20,15 +21,46 @@ class ExitTables {
     // The process's tables, for half-sizes 1..MaxHalfSize, built on first use (thread-safe).
     static const ExitTables& Shared();
     static constexpr std::int32_t MaxHalfSize = 1 << 15;
+    // Every half-size up to SmallSizes has its table.
+    static constexpr int SmallSizes = 31;
+    // An alias column's threshold is a fraction of ColumnUnits.
+    static constexpr int ColumnBits = 48;
+    static constexpr std::uint64_t ColumnUnits = std::uint64_t{1} << ColumnBits;
 
     // The index of the table of the largest half-size <= k (1 <= k); k above MaxHalfSize takes
     // the largest table.
-    int TableFor(std::int32_t k) const;
-    std::int32_t HalfSize(int table) const;
+    int TableFor(std::int32_t k) const {
+        if (k <= SmallSizes) return k - 1;
+        if (k >= MaxHalfSize) return static_cast<int>(tables_.size()) - 1;
+        // 2^p <= k < 2^(p+1): its five leading bits are 16 + i for the size 2^p (1 + i/16) below.
+        const int p = std::bit_width(static_cast<std::uint32_t>(k)) - 1;
+        return SmallSizes + (p - 5) * 16 + ((k >> (p - 4)) & 15);
+    }
+    std::int32_t HalfSize(int table) const { return tables_[table].halfSize; }
     int TableCount() const { return static_cast<int>(tables_.size()); }
     // A draw from one table with one 64-bit output of WideRandom: its two lowest bits pick the
     // side, the next one the half of the side, and the top 48 the cell within the half.
-    Jump Draw(int table, std::uint64_t random) const;
+    // Inline: the walk draws once a move.
+    Jump Draw(int table, std::uint64_t random) const {
+        const Table& t = tables_[table];
+        // The top 48 bits as a fraction u of 1: u k's whole part is the column, its fractional
+        // part (in 48-bit units: the product is below 2^63) the uniform that picks within it.
+        const std::uint64_t scaled = (random >> 16) * static_cast<std::uint64_t>(t.halfSize);
+        const std::uint64_t column = scaled >> ColumnBits;
+        const std::uint64_t cell = cells_[t.first + column];
+        const std::uint64_t index =
+            (scaled & FractionMask) < (cell >> 16) ? column : (cell & 0xFFFF);
+        // j = index + 1 counted from a corner; along the side from its middle, j - k or k - j.
+        const std::int32_t k = t.halfSize;
+        const std::int32_t mirror = -static_cast<std::int32_t>((random >> 2) & 1);
+        const std::int32_t along = ((static_cast<std::int32_t>(index) + 1 - k) ^ mirror) - mirror;
+        // The side (k, along) turned by a quarter turn s times, without a branch that the random
+        // side would make the processor guess wrong half the time.
+        static constexpr std::int32_t Cosine[4] = {1, 0, -1, 0};
+        static constexpr std::int32_t Sine[4] = {0, 1, 0, -1};
+        const std::uint64_t side = random & 3;
+        return {Cosine[side] * k - Sine[side] * along, Sine[side] * k + Cosine[side] * along};
+    }
     // Bytes held by all the tables.
     std::uint64_t HeldBytes() const;
 
@@ -40,6 +72,8 @@ class ExitTables {
 
   private:
     ExitTables();
+
+    static constexpr std::uint64_t FractionMask = ColumnUnits - 1;
 
     struct Table {
         std::int32_t halfSize;

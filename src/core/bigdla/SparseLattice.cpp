@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::int32_t FirstHalf = 8 * SparseLattice::TileCells;
 
-std::int32_t EdgeOffset(std::uint32_t offset, std::uint32_t size) {
-    return static_cast<std::int32_t>(std::min(offset, size - 1 - offset));
-}
-
 // The gap along one axis between the cell v and the cells lo .. lo + size - 1.
 std::uint32_t AxisGap(std::uint32_t v, std::uint32_t lo, std::uint32_t size) {
     return v < lo ? lo - v : v >= lo + size ? v - (lo + size - 1) : 0;
@@ -56,6 +52,23 @@ void SpreadRings(std::int32_t sx, std::int32_t sy, std::int32_t across, std::int
         (void)y0;
         if (!changed) break;
     }
+}
+
+// The window's rows y - 8 .. y + 8 as rows[0 .. 16], bit x - 8 of each at bit `offset`: the
+// largest k < 8 (or 8) whose square about the centre holds no occupied cell. A square is free
+// when every smaller one is, so that k + 1 is the count of the free squares among the nine,
+// counted without a branch: where the first occupied square falls is as good as random, and a
+// loop that stopped there would be guessed wrong about every other call.
+std::int32_t FreeHalfSizeOfRows(const std::uint64_t* rows, std::uint32_t offset) {
+    constexpr std::uint32_t Centre = SparseLattice::SmallSquares;
+    std::uint64_t seen = 0;
+    std::int32_t free = 0;
+    for (std::uint32_t s = 0; s <= Centre; ++s) {
+        seen |= rows[Centre - s] | rows[Centre + s];
+        const std::uint64_t square = ((std::uint64_t{2} << (2 * s)) - 1) << (Centre - s);
+        free += (seen & (square << offset)) == 0;
+    }
+    return free - 1;
 }
 
 }  // namespace
@@ -116,8 +129,22 @@ std::uint32_t SparseLattice::ThreeBits(std::int32_t x, std::int32_t y) const {
 }
 
 bool SparseLattice::HasContact(std::int32_t x, std::int32_t y) const {
-    const std::uint32_t above = ThreeBits(x, y + 1), row = ThreeBits(x, y),
-                        below = ThreeBits(x, y - 1);
+    const auto c = static_cast<std::uint32_t>(x + half_) & (TileCells - 1);
+    const auto r = static_cast<std::uint32_t>(y + half_) & (TileCells - 1);
+    std::uint32_t above, row, below;
+    // Most cells' eight neighbours lie in their own tile.
+    if (c - 1 < TileCells - 2 && r - 1 < TileCells - 2) {
+        const Tile* tile = TileAt(x, y);
+        if (!tile) return false;
+        const std::uint64_t* rows = tile->occupied + r;
+        above = static_cast<std::uint32_t>(rows[1] >> (c - 1)) & 0b111;
+        row = static_cast<std::uint32_t>(rows[0] >> (c - 1)) & 0b111;
+        below = static_cast<std::uint32_t>(rows[-1] >> (c - 1)) & 0b111;
+    } else {
+        above = ThreeBits(x, y + 1);
+        row = ThreeBits(x, y);
+        below = ThreeBits(x, y - 1);
+    }
     const std::uint32_t across = contact_ == Contact::Eight ? 0b111 : 0b010;
     return ((above | below) & across) || (row & 0b101);
 }
@@ -147,17 +174,72 @@ void SparseLattice::Occupy(std::int32_t x, std::int32_t y) {
     SpreadBlockGaps(ux, uy);
 }
 
+// The tiles a new occupied tile brings nearer lie on paths out from it: the map is the least
+// distance to an occupied tile, which rises by at most 1 a tile, so a tile of ring r + 1 that
+// comes nearer has its neighbour on ring r towards the new tile (straight in from a side, or
+// diagonally in from a corner) come nearer too. So each ring is read only where the ring
+// before it changed, side by side: a tile at the cluster's rim brings nearer a wedge out to the
+// cap, not the 255 whole rings about it. The same tiles change as ring after whole ring until
+// one keeps its distances.
 void SparseLattice::SpreadTileDistance(std::uint32_t tx, std::uint32_t ty) {
     const auto sx = static_cast<std::int32_t>(tx), sy = static_cast<std::int32_t>(ty);
-    SpreadRings(
-        sx, sy, static_cast<std::int32_t>(tilesAcross_), TileDistanceCap,
-        [&](std::int32_t cx, std::int32_t cy) -> std::uint8_t& {
-            return distance_[std::size_t(cy) * tilesAcross_ + cx];
-        },
-        [&](std::int32_t cx, std::int32_t cy) {
-            return std::min<std::int32_t>(std::max(std::abs(cx - sx), std::abs(cy - sy)),
-                                          TileDistanceCap);
-        });
+    const auto across = static_cast<std::int32_t>(tilesAcross_);
+    const auto lower = [&](std::int32_t cx, std::int32_t cy, std::int32_t ring) {
+        if (cx < 0 || cy < 0 || cx >= across || cy >= across) return false;
+        std::uint8_t& d = distance_[std::size_t(cy) * tilesAcross_ + cx];
+        if (d <= ring) return false;
+        d = static_cast<std::uint8_t>(ring);
+        return true;
+    };
+    lower(sx, sy, 0);
+    // Each side's tiles (right, top, left, bottom) by their offset j along it from the side's
+    // middle, corners excepted: the range of those that changed. The corners (+, +), (-, +),
+    // (-, -) and (+, -): whether they did. The centre counts as all of ring 0's, so that ring 1
+    // is read whole.
+    struct Range {
+        std::int32_t lo, hi;
+    };
+    Range sides[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    bool corners[4] = {true, true, true, true};
+    // A side's ends, at j = -ring and j = ring, are these corners.
+    static constexpr int LowCorner[4] = {3, 1, 2, 2}, HighCorner[4] = {0, 0, 1, 3};
+    static constexpr std::int32_t CornerX[4] = {1, -1, -1, 1}, CornerY[4] = {1, 1, -1, -1};
+    for (std::int32_t ring = 1; ring <= TileDistanceCap; ++ring) {
+        const auto cell = [&](int side, std::int32_t j, std::int32_t& cx, std::int32_t& cy) {
+            cx = side == 0 ? sx + ring : side == 2 ? sx - ring : sx + j;
+            cy = side == 1 ? sy + ring : side == 3 ? sy - ring : sy + j;
+        };
+        bool any = false;
+        Range next[4];
+        for (int side = 0; side < 4; ++side) {
+            // The tiles in from this ring's side: the last ring's side, and its ends.
+            std::int32_t from = sides[side].lo, to = sides[side].hi;
+            if (corners[LowCorner[side]]) {
+                from = -(ring - 1);
+                to = std::max(to, from);
+            }
+            if (corners[HighCorner[side]]) {
+                to = ring - 1;
+                from = std::min(from, to);
+            }
+            next[side] = {ring, -ring};
+            for (std::int32_t j = from; j <= to; ++j) {
+                std::int32_t cx, cy;
+                cell(side, j, cx, cy);
+                if (lower(cx, cy, ring)) {
+                    next[side].lo = std::min(next[side].lo, j);
+                    next[side].hi = std::max(next[side].hi, j);
+                    any = true;
+                }
+            }
+        }
+        for (int c = 0; c < 4; ++c) {
+            corners[c] = corners[c] && lower(sx + CornerX[c] * ring, sy + CornerY[c] * ring, ring);
+            any = any || corners[c];
+        }
+        if (!any) break;
+        std::copy(std::begin(next), std::end(next), std::begin(sides));
+    }
 }
 
 // A tile r rings out is at a gap of 64 (r - 1) + 1 or more: from ring 5 on, above the cap.
@@ -176,30 +258,52 @@ void SparseLattice::SpreadTileGaps(std::uint32_t ux, std::uint32_t uy) {
         });
 }
 
-// So for blocks: from ring 5 on, above the cap, and the rings stay within the tiles next to the
-// cell's, which all have block gaps.
+namespace {
+
+// Lowers `count` gaps of a row to the larger of each column's gap and the row's.
+void LowerRow(std::uint8_t* gaps, const std::uint8_t* columns, std::uint8_t row,
+              std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) gaps[i] = std::min(gaps[i], std::max(columns[i], row));
+}
+
+// The capped gaps along one axis between the cell v and the squares first .. first + count - 1
+// of `size` cells.
+void AxisGaps(std::uint32_t v, std::uint32_t first, std::uint32_t size, std::uint8_t cap,
+              std::int32_t count, std::uint8_t* gaps) {
+    for (std::int32_t i = 0; i < count; ++i)
+        gaps[i] = static_cast<std::uint8_t>(
+            std::min<std::uint32_t>(AxisGap(v, (first + i) * size, size), cap));
+}
+
+}  // namespace
+
+// The block gaps hold, for every block, the least gap to an occupied cell (capped), so a new
+// cell lowers each block to its own gap where that is smaller. A block r rings out from the
+// cell's is at a gap of 8 (r - 1) + 1 or more: from ring 5 on above the cap. The 9 x 9 blocks
+// about the cell's lie in the tiles next to the cell's, which all have block gaps: two columns
+// and two rows of them, each tile's part of a row of blocks 8 bytes. They are lowered at once,
+// row by row and without a branch, which costs less than rings one at a time that stop at the
+// first ring that kept its gaps (a third of the cells lower all four rings). Within the two
+// columns of tiles a block beyond the 9 x 9 is above the cap and lowers nothing.
 void SparseLattice::SpreadBlockGaps(std::uint32_t ux, std::uint32_t uy) {
     constexpr std::uint32_t BlockCells = 1u << BlockShift;
-    const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
-    Near* near[3][3];
-    for (std::uint32_t j = 0; j < 3; ++j)
-        for (std::uint32_t i = 0; i < 3; ++i)
-            near[j][i] =
-                NearOfSlot(nearSlots_[std::size_t{ty + j - 1} * tilesAcross_ + tx + i - 1]);
-    SpreadRings(
-        static_cast<std::int32_t>(ux >> BlockShift), static_cast<std::int32_t>(uy >> BlockShift),
-        static_cast<std::int32_t>(tilesAcross_ * BlocksAcross), (BlockGapCap - 2) / BlockCells + 1,
-        [&](std::int32_t sx, std::int32_t sy) -> std::uint8_t& {
-            const auto cx = static_cast<std::uint32_t>(sx), cy = static_cast<std::uint32_t>(sy);
-            return near[cy / BlocksAcross + 1 - ty][cx / BlocksAcross + 1 - tx]
-                ->blocks[(cy % BlocksAcross) * BlocksAcross + cx % BlocksAcross];
-        },
-        [&](std::int32_t cx, std::int32_t cy) {
-            const std::uint32_t g =
-                std::max(AxisGap(ux, static_cast<std::uint32_t>(cx) * BlockCells, BlockCells),
-                         AxisGap(uy, static_cast<std::uint32_t>(cy) * BlockCells, BlockCells));
-            return std::min<std::uint32_t>(g, BlockGapCap);
-        });
+    constexpr std::int32_t GapRings = 4, GapSpan = 2 * GapRings + 1;
+    static_assert(BlockGapCap < GapRings * BlockCells + 1,
+                  "a block five rings out is above the cap");
+    const std::uint32_t bx = ux >> BlockShift, by = uy >> BlockShift;
+    const std::uint32_t left = (bx - GapRings) / BlocksAcross;  // the first column of tiles
+    std::uint8_t columns[2 * BlocksAcross], rows[GapSpan];
+    AxisGaps(ux, left * BlocksAcross, BlockCells, BlockGapCap, 2 * BlocksAcross, columns);
+    AxisGaps(uy, by - GapRings, BlockCells, BlockGapCap, GapSpan, rows);
+    for (std::int32_t j = 0; j < GapSpan; ++j) {
+        const std::uint32_t cy = by - GapRings + static_cast<std::uint32_t>(j);
+        const std::size_t tileRow = std::size_t{cy / BlocksAcross} * tilesAcross_;
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            Near* near = NearOfSlot(nearSlots_[tileRow + left + i]);
+            LowerRow(&near->blocks[(cy % BlocksAcross) * BlocksAcross], &columns[i * BlocksAcross],
+                     rows[j], BlocksAcross);
+        }
+    }
 }
 
 void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
@@ -216,66 +320,37 @@ void SparseLattice::MakeNear(std::uint32_t tx, std::uint32_t ty) {
               BlockGapCap);
 }
 
-// An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset to
-// that side) or more from the walker, so the square about it of half-size g - 1 + its least
-// offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 + that
-// offset. A tile at a gap above the blocks' cap learns nothing from its blocks (a block's gap
-// is at least its tile's), and one above 64 has none: no tile next to it holds an occupied
-// cell.
-std::int32_t SparseLattice::FreeHalfSize(std::int32_t x, std::int32_t y) const {
-    const auto ux = static_cast<std::uint32_t>(x + half_);
-    const auto uy = static_cast<std::uint32_t>(y + half_);
-    const std::size_t t = TileIndex(x, y);
-    const std::int32_t tileGap = gaps_[t];
-    const std::int32_t edge = std::min(EdgeOffset(ux & (TileCells - 1), TileCells),
-                                       EdgeOffset(uy & (TileCells - 1), TileCells));
-    std::int32_t k = tileGap >= 1 ? tileGap - 1 + edge : -1;
-    if (tileGap == TileGapCap) return std::max(k, TileCells * (distance_[t] - 1) + edge);
-    if (tileGap > BlockGapCap) return k;
-    const std::int32_t blockGap = NearOfSlot(nearSlots_[t])
-                                      ->blocks[((uy >> BlockShift) % BlocksAcross) * BlocksAcross +
-                                               (ux >> BlockShift) % BlocksAcross];
-    if (blockGap >= 1) {
-        constexpr std::int32_t BlockCells = 1 << BlockShift;
-        const std::int32_t blockEdge = std::min(EdgeOffset(ux & (BlockCells - 1), BlockCells),
-                                                EdgeOffset(uy & (BlockCells - 1), BlockCells));
-        k = std::max(k, blockGap - 1 + blockEdge);
-    }
-    if (k >= SmallSquares) return k;
-    return std::max(k, FreeHalfSizeOfCells(x, y));
-}
-
-// Rows y - 8 .. y + 8 from bit x - 8 on, from the (at most) 2 x 2 tiles they cross.
+// Rows y - 8 .. y + 8 from bit x - 8 on: most windows lie within one tile, whose rows are read
+// where they are; the others are gathered from the (at most) 2 x 2 tiles they cross.
 std::int32_t SparseLattice::FreeHalfSizeOfCells(std::int32_t x, std::int32_t y) const {
     const auto ux = static_cast<std::uint32_t>(x - SmallSquares + half_);
     const auto uy = static_cast<std::uint32_t>(y - SmallSquares + half_);
     const std::uint32_t tx = ux >> TileShift, ty = uy >> TileShift;
-    const std::uint32_t offset = ux & (TileCells - 1);
-    // The second column and row of tiles only where the 17 cells reach into them.
-    const std::uint64_t* rows[2][2];
+    const std::uint32_t offset = ux & (TileCells - 1), top = uy & (TileCells - 1);
+    constexpr std::uint32_t Reach = 2 * SmallSquares;
+    const bool across = offset + Reach >= TileCells, down = top + Reach >= TileCells;
+    const std::size_t t = std::size_t{ty} * tilesAcross_ + tx;
+    if (!across && !down) {
+        const std::uint32_t slot = slots_[t];
+        return slot ? FreeHalfSizeOfRows(TileOfSlot(slot)->occupied + top, offset) : SmallSquares;
+    }
     static constexpr std::uint64_t Empty[TileCells] = {};
-    const std::uint32_t reach = 2 * SmallSquares;
-    const std::uint32_t across = offset + reach >= TileCells ? 2 : 1;
-    const std::uint32_t down = (uy & (TileCells - 1)) + reach >= TileCells ? 2 : 1;
+    const std::uint64_t* tiles[2][2];
     for (std::uint32_t j = 0; j < 2; ++j)
         for (std::uint32_t i = 0; i < 2; ++i) {
             const std::uint32_t slot =
-                j < down && i < across ? slots_[std::size_t{ty + j} * tilesAcross_ + tx + i] : 0;
-            rows[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
+                (j == 0 || down) && (i == 0 || across) ? slots_[t + j * tilesAcross_ + i] : 0;
+            tiles[j][i] = slot ? TileOfSlot(slot)->occupied : Empty;
         }
-    const auto row = [&](std::uint32_t cy) {
-        const std::uint32_t j = (cy >> TileShift) - ty, r = cy & (TileCells - 1);
-        const std::uint64_t low = rows[j][0][r];
-        return offset == 0 ? low : (low >> offset) | (rows[j][1][r] << (TileCells - offset));
-    };
-    const std::uint32_t cy = uy + SmallSquares;
-    std::uint64_t seen = 0;
-    for (std::uint32_t s = 0; s <= SmallSquares; ++s) {
-        seen |= row(cy - s) | row(cy + s);
-        if ((seen >> (SmallSquares - s)) & ((std::uint64_t{2} << (2 * s)) - 1))
-            return static_cast<std::int32_t>(s) - 1;
+    // A window across two columns of tiles starts 48 or more bits into the first: the shift
+    // into the second is below 64.
+    std::uint64_t window[Reach + 1];
+    for (std::uint32_t i = 0; i <= Reach; ++i) {
+        const std::uint32_t cy = top + i, j = cy >> TileShift, r = cy & (TileCells - 1);
+        window[i] = tiles[j][0][r] >> offset;
+        if (across) window[i] |= tiles[j][1][r] << (TileCells - offset);
     }
-    return SmallSquares;
+    return FreeHalfSizeOfRows(window, 0);
 }
 
 const std::uint64_t* SparseLattice::TileRows(std::int32_t tx, std::int32_t ty) const {

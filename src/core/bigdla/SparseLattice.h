@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,8 +50,36 @@ class SparseLattice : public TiledCells {
     // A half-size k >= 0 such that no cell of the square |dx|, |dy| <= k about (x, y) is
     // occupied, or -1 when (x, y) itself is. Exact up to SmallSquares (the largest such k when
     // it is below SmallSquares), a lower bound above, from the summaries. For cells at least
-    // 2 * TileCells inside the covered square.
-    std::int32_t FreeHalfSize(std::int32_t x, std::int32_t y) const;
+    // 2 * TileCells inside the covered square. Inline: the walk asks once a move.
+    //
+    // An occupied cell at a gap g >= 1 from the walker's square lies g + (the walker's offset
+    // to that side) or more from the walker, so the square about it of half-size g - 1 + its
+    // least offset to the sides is free; occupied tiles m or more tiles away, 64 (m - 1) + 1 +
+    // that offset. A tile at a gap above the blocks' cap learns nothing from its blocks (a
+    // block's gap is at least its tile's), and one above 64 has none: no tile next to it holds
+    // an occupied cell.
+    std::int32_t FreeHalfSize(std::int32_t x, std::int32_t y) const {
+        const auto ux = static_cast<std::uint32_t>(x + half_);
+        const auto uy = static_cast<std::uint32_t>(y + half_);
+        const std::size_t t = TileIndex(x, y);
+        const std::int32_t tileGap = gaps_[t];
+        const std::int32_t edge = std::min(EdgeOffset(ux, TileCells), EdgeOffset(uy, TileCells));
+        std::int32_t k = tileGap >= 1 ? tileGap - 1 + edge : -1;
+        if (tileGap == TileGapCap) return std::max(k, TileCells * (distance_[t] - 1) + edge);
+        if (tileGap > BlockGapCap) return k;
+        const std::int32_t blockGap =
+            NearOfSlot(nearSlots_[t])
+                ->blocks[((uy >> BlockShift) % BlocksAcross) * BlocksAcross +
+                         (ux >> BlockShift) % BlocksAcross];
+        if (blockGap >= 1) {
+            constexpr std::uint32_t BlockCells = 1 << BlockShift;
+            const std::int32_t blockEdge =
+                std::min(EdgeOffset(ux, BlockCells), EdgeOffset(uy, BlockCells));
+            k = std::max(k, blockGap - 1 + blockEdge);
+        }
+        if (k >= SmallSquares) return k;
+        return std::max(k, FreeHalfSizeOfCells(x, y));
+    }
     static constexpr std::int32_t SmallSquares = 8;
 
     std::uint64_t HeldBytes() const;
@@ -75,6 +104,11 @@ class SparseLattice : public TiledCells {
     struct Near {
         std::uint8_t blocks[BlocksAcross * BlocksAcross];  // each block's capped gap
     };
+    // The cell's least distance to the sides of its square of `size` (a power of two) cells.
+    static std::int32_t EdgeOffset(std::uint32_t u, std::uint32_t size) {
+        const std::uint32_t offset = u & (size - 1);
+        return static_cast<std::int32_t>(std::min(offset, size - 1 - offset));
+    }
     static bool Bit(const std::uint64_t* rows, std::int32_t x, std::int32_t y) {
         return (rows[y & (TileCells - 1)] >> (x & (TileCells - 1))) & 1;
     }
