@@ -38,18 +38,16 @@ void SpreadRings(std::int32_t sx, std::int32_t sy, std::int32_t across, std::int
     lower(sx, sy);
     for (std::int32_t ring = 1; ring <= rings; ++ring) {
         changed = false;
-        const std::int32_t y0 = std::max(sy - ring, 0), y1 = std::min(sy + ring, across - 1);
         const std::int32_t x0 = std::max(sx - ring, 0), x1 = std::min(sx + ring, across - 1);
         if (sy - ring >= 0)
             for (std::int32_t cx = x0; cx <= x1; ++cx) lower(cx, sy - ring);
         if (sy + ring < across)
             for (std::int32_t cx = x0; cx <= x1; ++cx) lower(cx, sy + ring);
-        for (std::int32_t cy = std::max(sy - ring + 1, 0); cy <= std::min(sy + ring - 1, y1);
-             ++cy) {
+        const std::int32_t y1 = std::min(sy + ring - 1, across - 1);
+        for (std::int32_t cy = std::max(sy - ring + 1, 0); cy <= y1; ++cy) {
             if (sx - ring >= 0) lower(sx - ring, cy);
             if (sx + ring < across) lower(sx + ring, cy);
         }
-        (void)y0;
         if (!changed) break;
     }
 }
