@@ -1,8 +1,8 @@
-// What the page calls for a Witten-Sander run: the cluster grows a slice of work at a time, one
-// slice an animation frame, called straight from the page's frame (no pause for the browser in
-// the core, so none of Asyncify's cost on the walk), and each slice brings the fitted picture on
-// the canvas up to the particles stuck. The growth stays after the run, for its measure, plots
-// and files, until the next run.
+// What the page calls for a Witten-Sander run: the cluster grows a slice of work at a time, each
+// slice called straight from the page's task (no pause for the browser in the core, so none of
+// Asyncify's cost on the walk), and each slice brings the fitted picture on the canvas up to the
+// particles stuck. The growth stays after the run, for its measure, plots and files, until the
+// next run.
 #include <emscripten.h>
 
 #include <cstdint>

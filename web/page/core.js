@@ -65,7 +65,7 @@ export async function loadCore(events) {
     runDla: async (seed) =>
       errorOf(await call("kelvane_run_dla", "number", ["number"], [seed], { async: true })),
     runXY: async () => errorOf(await call("kelvane_run_xy", "number", [], [], { async: true })),
-    // A Witten-Sander run of the options set, which the page grows a slice a frame: start (the
+    // A Witten-Sander run of the options set, which the page grows a slice at a time: start (the
     // failure, or null, when nothing started), grow(work) for each slice (a Slice; on Failed
     // the failure is asked for with failure()), end() once it is over, however it ended.
     big: {

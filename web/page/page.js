@@ -298,19 +298,27 @@ async function growCluster() {
   });
 }
 
-// A Witten-Sander run: a slice of the growth an animation frame, sized so that a slice takes
-// about a frame's share of work (as a run's, BrowserHost), whatever the engine's speed and the
-// cluster's size; each slice brings the fitted picture up to the particles stuck. Stop and
-// Escape (core.stop) end it at the next slice. Its failure, or null.
+// A Witten-Sander run: slices of the growth, each sized to take about a frame's share of work
+// (as a run's, BrowserHost) whatever the engine's speed and the cluster's size, and each bringing
+// the fitted picture up to the particles stuck. Between two slices the page lets the browser's
+// waiting tasks in (input, and a frame's painting when one is due) rather than waiting for the
+// next frame, so that the growth also fills the rest of each frame's time while the picture still
+// changes every frame. Stop and Escape (core.stop) end it at the next slice. Its failure, or null.
 const sliceMs = 12;
 const firstSlice = 20000;  // steps and jumps: well under a frame, even on a slow engine
+const slices = new MessageChannel();
+const afterWaitingTasks = () =>
+  new Promise((resolve) => {
+    slices.port1.onmessage = () => resolve();
+    slices.port2.postMessage(null);
+  });
 
 async function growBig(seed) {
   const failure = core.big.start(seed);
   if (failure) return failure;
   try {
     for (let work = firstSlice; ;) {
-      await nextFrame();
+      await afterWaitingTasks();
       const begun = performance.now();
       const slice = core.big.grow(work);
       const ms = performance.now() - begun;
