@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "BigCluster.h"
-#include "ClusterCoords.h"
-#include "ClusterPlots.h"
-#include "ClusterReport.h"
+#include "ClusterFiles.h"
 #include "ClusterRow.h"
 #include "ConsoleLines.h"
 #include "Interrupt.h"
-#include "TextArguments.h"
 #include "draw/FittedCluster.h"
 #include "draw/PlotRules.h"
 #include "encode/GifAnimation.h"
@@ -27,10 +24,6 @@ namespace kelvane::render {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The colours a fitted picture holds besides white: the frame's and the bands'.
 std::vector<TColor> PictureColours() {
@@ -55,10 +48,6 @@ void DrawProgress(std::int64_t stuck, std::int64_t total, double seconds) {
                  static_cast<long long>(stuck), static_cast<long long>(total), rate.c_str(),
                  left.c_str());
     FlushProgress();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    WriteFileReplacing(path, Bytes(text.begin(), text.end()));
 }
 
 }  // namespace
@@ -119,16 +108,9 @@ int RenderWittenSander(const RenderOptions& options) {
         WriteFileReplacing(options.animationFile, animation->Finish());
         written.push_back(options.animationFile);
     }
-    if (!options.coordsFile.empty()) SaveCoordsText(options.coordsFile, stuck);
-    if (!options.coordsCsvFile.empty())
-        SaveCoordsCsv(options.coordsCsvFile, stuck, growth.WalkerMoves());
     const GrowthMeasures measures =
         MeasureGrowth(options.growth, stuck, growth.Cells(), options.measure);
-    if (!options.statsFile.empty()) WriteText(options.statsFile, MassRadiusText(measures.cluster));
-    if (!options.plotFile.empty()) {
-        WriteText(options.plotFile, PlotsSvg(MeasurePlots(measures)));
-        written.push_back(options.plotFile);
-    }
+    SaveClusterFiles(options, stuck, growth.WalkerMoves(), measures, written);
     const WittenSanderCounts& counts = growth.Counts();
     const std::string stuckText = stopped
                                       ? "stopped by Ctrl-C with " + std::to_string(stuck.size()) +
@@ -140,12 +122,7 @@ int RenderWittenSander(const RenderOptions& options) {
         stuckText.c_str(), static_cast<long long>(counts.Launched),
         static_cast<long long>(counts.Steps), static_cast<long long>(counts.Jumps),
         static_cast<long long>(counts.Returns), seconds, Listed(written).c_str());
-    const MeasureWords words = GrowthMeasureWords(measures);
-    std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
-    if (options.fits) {
-        const MeasureWords dimensions = DimensionWords(measures);
-        std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
-    }
+    PrintMeasureLines(options, measures);
     return stopped ? 130 : 0;
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 // The renderer's lines on the console, shared by its commands.
 namespace kelvane::render {
+
+// A run's seconds so far, for its summary and its progress line's rate.
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // Standard error is fully buffered on a Windows console, where the progress line, drawn over
 // itself with \r, would come only when the buffer fills: each drawing of it is flushed, so that

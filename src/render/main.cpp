@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "BigClusterRun.h"
-#include "ClusterCoords.h"
-#include "ClusterPlots.h"
-#include "ClusterReport.h"
+#include "ClusterFiles.h"
 #include "ClusterRow.h"
 #include "ConsoleLines.h"
 #include "Ensemble.h"
@@ -33,10 +31,6 @@ using namespace kelvane::render;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Writes the picture (-o) and the animation (--animate) that were asked for, and names them.
 std::vector<std::string> SaveOutputs(const RenderOptions& options, RenderHost& host,
@@ -141,22 +135,9 @@ int RenderDla(const RenderOptions& options) {
     const double seconds = SecondsSince(start);
 
     std::vector<std::string> written = SaveOutputs(options, host, recorder);
-    if (!options.coordsFile.empty()) SaveCoordsText(options.coordsFile, stuck);
-    if (!options.coordsCsvFile.empty()) SaveCoordsCsv(options.coordsCsvFile, stuck, walkerSteps);
     const GrowthMeasures measures =
         MeasureGrowth(options.growth, stuck, options.edgeCells, options.measure);
-    if (!options.statsFile.empty()) {
-        // The mass-radius relation is about the seed point; a line seed has none to write.
-        const std::string relation = options.growth.seedShape == SeedShape::Point
-                                         ? MassRadiusText(measures.cluster)
-                                         : std::string();
-        WriteFileReplacing(options.statsFile, Bytes(relation.begin(), relation.end()));
-    }
-    if (!options.plotFile.empty()) {
-        const std::string svg = PlotsSvg(MeasurePlots(measures));
-        WriteFileReplacing(options.plotFile, Bytes(svg.begin(), svg.end()));
-        written.push_back(options.plotFile);
-    }
+    SaveClusterFiles(options, stuck, walkerSteps, measures, written);
     std::printf(
         "dla: %lld particles stuck, %lld walkers launched, %lld steps walked, %.3f s, "
         "written to %s\n",
@@ -165,12 +146,7 @@ int RenderDla(const RenderOptions& options) {
     if (stats.Full)
         std::printf("dla: the lattice is full, no room for more than %lld particles\n",
                     static_cast<long long>(stats.Attached));
-    const MeasureWords words = GrowthMeasureWords(measures);
-    std::printf("%s\n", WithArguments(words.text, words.arguments).c_str());
-    if (options.fits) {
-        const MeasureWords dimensions = DimensionWords(measures);
-        std::printf("%s\n", WithArguments(dimensions.text, dimensions.arguments).c_str());
-    }
+    PrintMeasureLines(options, measures);
     return 0;
 }
 
