@@ -126,6 +126,9 @@ const char* Refused(std::optional<GrowthOptionError> error) {
 std::span<const LatticePoint> LastParticles() {
     return lastRunWasBig ? web::BigRunParticles() : std::span<const LatticePoint>(stuck);
 }
+std::span<const std::int64_t> LastWalkerSteps() {
+    return lastRunWasBig ? web::BigRunWalkerMoves() : std::span<const std::int64_t>(walkerSteps);
+}
 
 // The last run's cluster measured as kelvane-render dla measures it, with the run's fit window.
 GrowthMeasures MeasureLastRun() {
@@ -348,14 +351,9 @@ EMSCRIPTEN_KEEPALIVE const char* kelvane_plots_svg() {
 // --coords-csv. Empty after an XY run.
 EMSCRIPTEN_KEEPALIVE const char* kelvane_coords_file(int csv) {
     dataFile.clear();
-    if (!lastRunWasDla) return dataFile.c_str();
-    if (lastRunWasBig) {
-        const std::span<const LatticePoint> particles = LastParticles();
-        dataFile = csv ? render::CoordsCsv(particles, web::BigRunWalkerMoves())
-                       : render::CoordsText(particles);
-    } else {
-        dataFile = csv ? render::CoordsCsv(stuck, walkerSteps) : render::CoordsText(stuck);
-    }
+    if (lastRunWasDla)
+        dataFile = csv ? render::CoordsCsv(LastParticles(), LastWalkerSteps())
+                       : render::CoordsText(LastParticles());
     return dataFile.c_str();
 }
 
